@@ -1,0 +1,49 @@
+#include "effects/EffectCatalogue.h"
+#include "effects/ZuBlankProcessor.h"
+
+namespace EffectCatalogue
+{
+const std::array<Entry, numTypes>& entries()
+{
+    static const std::array<Entry, numTypes> table { {
+        { 0,  "None",        { "---", "---", "---", "---", "---" },          "---" },
+        { 1,  "Delay",       { "Time", "FB", "Hicut", "Pan", "Lev" },        "Sync" },
+        { 2,  "EnvDelay",    { "Time", "Env", "FB", "Pan", "Lev" },          "Sync" },
+        { 3,  "PingPong",    { "Time", "Offset", "FB", "BP", "Lev" },        "Sync" },
+        { 4,  "Reverb",      { "Pre", "Decay", "Damp", "Mix", "---" },       "---" },
+        { 5,  "Chorus",      { "Rate", "Mod", "FB", "Gain", "D/W" },         "Width" },
+        { 6,  "Flanger",     { "Rate", "Mod", "FB", "Gain", "D/W" },         "Width" },
+        { 7,  "Phaser",      { "Rate", "Mod", "FB", "Gain", "D/W" },         "Width" },
+        { 8,  "Comb",        { "Rate", "Mod", "Delay", "FB", "D/W" },        "Width" },
+        { 9,  "Tremolo/Pan", { "Rate", "Mod", "Sin/Squ", "Gain", "D/W" },    "Width" },
+        { 10, "Random Pan",  { "Rate", "Range", "Smooth", "Gain", "D/W" },   "---" },
+        { 11, "Ring Mod",    { "Rate", "Sin/Squ", "Gain", "D/W", "---" },    "Width" },
+        { 12, "Formant",     { "Rate", "Mod", "Vowel", "Gain", "D/W" },      "Width" },
+        { 13, "Freq Shift",  { "Shift", "Offset", "FB", "Gain", "D/W" },     "Width" },
+        { 14, "Pitch Shift", { "Shift", "Offset", "Gain", "D/W", "---" },    "Detune" },
+        { 15, "Clipper",     { "Thresh", "Bias", "Hicut", "Gain", "D/W" },   "Fold" },
+        { 16, "Lofi",        { "Rate", "Mod", "Lofi", "Hicut", "D/W" },      "Width" },
+        { 17, "OverDrive",   { "Rect", "Drive", "Hicut", "D/W", "---" },     "---" },
+        { 18, "Compressor",  { "Thresh", "Ratio", "Atk", "Rel", "Gain" },    "---" },
+        { 19, "EnvShaper",   { "Attack", "Sustain", "Gain", "D/W", "---" },  "---" },
+        { 20, "Gate",        { "Thresh", "Atk", "Rel", "Gain", "D/W" },      "---" },
+    } };
+    return table;
+}
+
+juce::String menuText (int type)
+{
+    if (type >= 0 && type < numTypes)
+        return entries()[(size_t) type].menuText;
+    return "--------";
+}
+
+std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
+{
+    switch (selectableType (type))
+    {
+        default:
+            return std::make_unique<ZuBlankProcessor>();
+    }
+}
+}

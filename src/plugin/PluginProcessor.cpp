@@ -1,0 +1,136 @@
+#include "plugin/PluginProcessor.h"
+
+Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      engine (std::make_unique<ZuTRIAX_EngineMain>())
+{
+    // The engine exists before the tree, so the defaults pushed while the
+    // parameters are added reach it and it starts from the default sound.
+    createParameterTree (*this);
+
+    stopTimer (resendSlotControlsTimer);
+    stopTimer (undoGroupingTimer);
+    stopTimer (stateBusyTimer);
+    firstBlockDone = false;
+    startTimer (crossThreadPollTimer, 20);
+}
+
+Zutriax_freeAudioProcessor::~Zutriax_freeAudioProcessor()
+{
+    for (int id : { resendSlotControlsTimer, undoGroupingTimer, stateBusyTimer, crossThreadPollTimer })
+        stopTimer (id);
+
+    // The tree's listeners reach the engine, so the tree goes first.
+    if (treeState != nullptr)
+        for (int i = 0; i < ParamTable::numParams; ++i)
+            treeState->removeParameterListener (ParamTable::idOf (i), this);
+    engine.reset();
+}
+
+bool Zutriax_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
+}
+
+void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    engine->prepareToPlay (sampleRate, samplesPerBlock);
+}
+
+void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    // One input channel (1 in / 2 out): the engine always sees a stereo pair.
+    if (getTotalNumInputChannels() == 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+
+    if (! firstBlockDone)
+    {
+        engine->setHostPlayHead (getPlayHead());
+        firstBlockDone = true;
+    }
+
+    engine->processBlock (buffer, midi);
+}
+
+juce::AudioProcessorEditor* Zutriax_freeAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void Zutriax_freeAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+void Zutriax_freeAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    engine->setParameterById (parameterId, newValue);
+    requestUndoGrouping();
+}
+
+void Zutriax_freeAudioProcessor::requestUndoGrouping()
+{
+    // Timers may only be touched on the message thread; automation from the
+    // audio thread just raises a flag that the poll timer turns into a restart.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (undoGroupingTimer, undoGroupingMs);
+    else
+        undoGroupingRequested.store (true);
+}
+
+void Zutriax_freeAudioProcessor::getMeterLevels (float* eightLevels) noexcept
+{
+    engine->copyMeterLevels (eightLevels);
+}
+
+void Zutriax_freeAudioProcessor::resendSlotControls()
+{
+    using namespace ParamTable;
+    for (int band = 0; band < numBands; ++band)
+    {
+        if (getParameterValue (bandIndex (band, bandFxType)) == 0.0f)
+            continue;
+
+        for (int control = bandSlotOnOff; control <= bandButton4; ++control)
+        {
+            const int index = bandIndex (band, control);
+            engine->setParameterById (idOf (index), getParameterValue (index));
+            requestUndoGrouping();
+        }
+    }
+}
+
+void Zutriax_freeAudioProcessor::timerCallback (int timerId)
+{
+    if (timerId == crossThreadPollTimer)
+    {
+        if (undoGroupingRequested.exchange (false))
+            startTimer (undoGroupingTimer, undoGroupingMs);
+        return;
+    }
+
+    stopTimer (timerId);
+    switch (timerId)
+    {
+        case resendSlotControlsTimer: resendSlotControls(); break;
+        case undoGroupingTimer:       undoManager.beginNewTransaction(); break;
+        default: break;
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Zutriax_freeAudioProcessor();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "params/ZuParamBase.h"
+#include "plugin/ZuTRIAX_EngineMain.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
+#include <memory>
+
+// The object the host talks to. It does no signal processing of its own:
+// audio and parameter changes go to the engine; it owns the identity, the
+// parameter tree and the timers that group undo steps and finish restores.
+class Zutriax_freeAudioProcessor : public juce::AudioProcessor,
+                                   public ZuParamBase,
+                                   private juce::MultiTimer
+{
+public:
+    Zutriax_freeAudioProcessor();
+    ~Zutriax_freeAudioProcessor() override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "ZU-TRIAX_free"; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Editor calls (message thread).
+    void getMeterLevels (float* eightLevels) noexcept;
+    void startSlotResend (int delayMs) { startTimer (resendSlotControlsTimer, delayMs); }
+
+    // Any thread: called by the tree for every parameter change.
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    enum TimerIds
+    {
+        resendSlotControlsTimer = 0,
+        undoGroupingTimer = 1,
+        stateBusyTimer = 2,
+        // Picks up undo grouping requests from threads that may not touch timers.
+        crossThreadPollTimer = 3
+    };
+
+    static constexpr int undoGroupingMs = 50;
+
+private:
+    void timerCallback (int timerId) override;
+    void resendSlotControls();
+    void requestUndoGrouping();
+
+    std::unique_ptr<ZuTRIAX_EngineMain> engine;
+    bool firstBlockDone = false;
+    std::atomic<bool> undoGroupingRequested { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zutriax_freeAudioProcessor)
+};

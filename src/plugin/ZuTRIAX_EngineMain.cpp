@@ -1,0 +1,229 @@
+#include "plugin/ZuTRIAX_EngineMain.h"
+#include "dsp/FastSqrt.h"
+
+namespace
+{
+constexpr double gainRampSeconds = 0.00045;
+constexpr double muteRampSeconds = 0.0004;
+constexpr double panRampSeconds = 0.0005;
+constexpr float panLaw = 1.35f;
+
+float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels / 20.0f); }
+
+// Master input and output: -12 dB to +12 dB, linear in the knob.
+float masterGainFor (float knob) noexcept { return decibelsToGain (24.0f * knob - 12.0f); }
+} // namespace
+
+ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
+    : leftSplit (std::make_unique<ThreeBandSplitProcessor>()),
+      rightSplit (std::make_unique<ThreeBandSplitProcessor>())
+{
+    for (auto& band : bandBuffers)
+    {
+        band.setSize (2, initialBufferSize);
+        band.clear();
+    }
+    leftSplitBuffer.clear();
+    rightSplitBuffer.clear();
+
+    for (auto& gain : muteGain)
+        gain.reset (defaultSampleRate, muteRampSeconds);
+    masterInputGain.reset (defaultSampleRate, gainRampSeconds);
+    masterOutputGain.reset (defaultSampleRate, gainRampSeconds);
+
+    // The pan gains start at 0 and glide towards the centre; the pan ramps
+    // keep this length whatever the host's rate.
+    masterPanLeft.reset (defaultSampleRate, panRampSeconds);
+    masterPanRight.reset (defaultSampleRate, panRampSeconds);
+    masterPanLeft.setValue (0.95445f);
+    masterPanRight.setValue (0.95445f);
+
+    for (auto& level : meterLevels)
+        level.store (0.0f);
+}
+
+ZuTRIAX_EngineMain::~ZuTRIAX_EngineMain() = default;
+
+void ZuTRIAX_EngineMain::setParameterById (const juce::String& parameterId, float value)
+{
+    using namespace ParamTable;
+    const int index = indexOf (parameterId);
+
+    if (index >= 0 && index < masterInput)
+    {
+        const int band = index / paramsPerBand;
+        const int control = index % paramsPerBand;
+        if (control == bandMute || control == bandBypass)
+            value = juce::jlimit (0.0f, 1.0f, value);
+
+        if (control == bandMute)
+            muteGain[(size_t) band].setValue (value > 0.0f ? 0.0f : 1.0f);
+        else if (control == bandBypass)
+            bandBypassOn[(size_t) band].store (value > 0.0f);
+    }
+    else
+    {
+        switch (index)
+        {
+            case masterLimit:  masterLimitOn.store (value > 0.0f); break;
+            case masterBypass: masterBypassOn.store (value > 0.0f); break;
+            case masterInput:  masterInputGain.setValue (masterGainFor (value)); break;
+            case masterOutput: masterOutputGain.setValue (masterGainFor (value)); break;
+            case masterPan:
+                masterPanLeft.setValue (fastSqrt (1.0f - value) * panLaw);
+                masterPanRight.setValue (fastSqrt (value) * panLaw);
+                break;
+            default: break;
+        }
+    }
+
+    leftSplit->setParameterById (parameterId, value);
+    rightSplit->setParameterById (parameterId, value);
+}
+
+void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
+{
+    // Keeps the allocation when shrinking, so only a block larger than any
+    // seen before allocates.
+    leftSplitBuffer.setSize (3, numSamples, false, true, true);
+    rightSplitBuffer.setSize (3, numSamples, false, true, true);
+    for (auto& band : bandBuffers)
+        band.setSize (2, numSamples, false, true, true);
+    blockSize = numSamples;
+}
+
+void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
+
+    if ((float) newSampleRate != sampleRate && newSampleRate > 0.0)
+    {
+        sampleRate = (float) newSampleRate;
+        stageSampleRate = sampleRate;
+        masterInputGain.reset (sampleRate, gainRampSeconds);
+        masterOutputGain.reset (sampleRate, gainRampSeconds);
+        for (auto& gain : muteGain)
+            gain.reset (sampleRate, muteRampSeconds);
+    }
+
+    if (newBlockSize != blockSize && newBlockSize > 0)
+        resizeBuffers (newBlockSize);
+
+    leftSplit->prepareToPlay (newSampleRate, newBlockSize);
+    rightSplit->prepareToPlay (newSampleRate, newBlockSize);
+}
+
+float ZuTRIAX_EngineMain::meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept
+{
+    return juce::jlimit (0.0f, meterCeiling, buffer.getMagnitude (channel, 0, numSamples));
+}
+
+void ZuTRIAX_EngineMain::publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    meterCountdown = meterInterval;
+    meterLevels[6].store (meterLevel (buffer, 0, numSamples));
+    meterLevels[7].store (meterLevel (buffer, 1, numSamples));
+}
+
+void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    if (buffer.getNumChannels() < 2 || numSamples <= 0)
+        return;
+
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (numSamples != blockSize)
+        resizeBuffers (numSamples);
+
+    if (! firstBlockDone)
+        firstBlockDone = true;
+
+    if (masterBypassOn.load (std::memory_order_relaxed))
+    {
+        if (meterReading.load())
+            return;
+        for (int i = 0; i < 6; ++i)
+            meterLevels[(size_t) i].store (0.0f);
+        if (--meterCountdown >= 1)
+            return;
+        publishOutputMeters (buffer, numSamples);
+        return;
+    }
+
+    // Input: silent blocks skip the gain (the ramp still advances) and let
+    // the crossovers idle.
+    const bool signalPresent = buffer.getMagnitude (0, numSamples) > signalThreshold;
+    if (signalPresent)
+    {
+        const float inputGain = masterInputGain.getNextValue();
+        if (inputGain != 1.0f)
+            buffer.applyGain (0, numSamples, inputGain);
+    }
+    else
+    {
+        masterInputGain.getNextValue();
+    }
+
+    // Split each channel into three bands.
+    leftSplitBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
+    rightSplitBuffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
+    leftSplit->setSignalPresent (signalPresent);
+    rightSplit->setSignalPresent (signalPresent);
+    juce::MidiBuffer noMidi;
+    leftSplit->processBlock (leftSplitBuffer, noMidi);
+    rightSplit->processBlock (rightSplitBuffer, noMidi);
+
+    for (int band = 0; band < ParamTable::numBands; ++band)
+    {
+        auto& bandBuffer = bandBuffers[(size_t) band];
+        bandBuffer.copyFrom (0, 0, leftSplitBuffer, band, 0, numSamples);
+        bandBuffer.copyFrom (1, 0, rightSplitBuffer, band, 0, numSamples);
+    }
+
+    // Mute, applied after the band stage, so a bypassed band obeys it too.
+    for (int band = 0; band < ParamTable::numBands; ++band)
+        bandBuffers[(size_t) band].applyGain (0, numSamples, muteGain[(size_t) band].getNextValue());
+
+    if (! meterReading.load())
+    {
+        if (--meterCountdown < 1)
+            for (int band = 0; band < ParamTable::numBands; ++band)
+                for (int channel = 0; channel < 2; ++channel)
+                    meterLevels[(size_t) (2 * band + channel)].store (
+                        meterLevel (bandBuffers[(size_t) band], channel, numSamples));
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        buffer.copyFrom (channel, 0, bandBuffers[0], channel, 0, numSamples);
+        buffer.addFrom (channel, 0, bandBuffers[1], channel, 0, numSamples);
+        buffer.addFrom (channel, 0, bandBuffers[2], channel, 0, numSamples);
+    }
+
+    const float outputGain = masterOutputGain.getNextValue();
+    const float channelGains[2] = { masterPanLeft.getNextValue() * outputGain,
+                                    masterPanRight.getNextValue() * outputGain };
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        if (channelGains[channel] == 0.0f)
+            buffer.clear (channel, 0, numSamples);
+        else if (channelGains[channel] != 1.0f)
+            buffer.applyGain (channel, 0, numSamples, channelGains[channel]);
+    }
+
+    if (meterCountdown > 0)
+        return;
+    publishOutputMeters (buffer, numSamples);
+}
+
+void ZuTRIAX_EngineMain::copyMeterLevels (float* destination) noexcept
+{
+    meterReading.store (true);
+    for (int i = 0; i < numMeterLevels; ++i)
+        destination[i] = meterLevels[(size_t) i].load();
+    meterReading.store (false);
+}

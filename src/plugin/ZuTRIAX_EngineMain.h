@@ -1,0 +1,67 @@
+#pragma once
+
+#include "bands/ThreeBandSplitProcessor.h"
+#include "dsp/RampedValue.h"
+#include "effects/ZuFxProcessorBase.h"
+#include "params/ParamTable.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The whole signal path: master input gain, the three-band split, the band
+// stages, band mutes, the sum and the master stage, plus the eight meter
+// levels the editor shows.
+class ZuTRIAX_EngineMain final : public ZuFxProcessorBase
+{
+public:
+    static constexpr int numMeterLevels = 8;
+    static constexpr int initialBufferSize = 4096;
+    static constexpr int meterInterval = 8;          // blocks between meter updates
+    static constexpr float signalThreshold = 3.0e-6f; // peak at or below this counts as silence
+    static constexpr float meterCeiling = 2.0f;
+
+    ZuTRIAX_EngineMain();
+    ~ZuTRIAX_EngineMain() override;
+
+    void prepareToPlay (double newSampleRate, int newBlockSize) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using ZuFxProcessorBase::processBlock;
+
+    void setParameterById (const juce::String& parameterId, float value) override;
+
+    // Message thread: copies the latest levels (low L/R, mid L/R, high L/R, out L/R).
+    void copyMeterLevels (float* destination) noexcept;
+
+    void setHostPlayHead (juce::AudioPlayHead* newPlayHead) noexcept { hostPlayHead = newPlayHead; }
+
+private:
+    void resizeBuffers (int numSamples);
+    void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
+
+    std::unique_ptr<ThreeBandSplitProcessor> leftSplit, rightSplit;
+
+    juce::AudioBuffer<float> leftSplitBuffer { 3, initialBufferSize };
+    juce::AudioBuffer<float> rightSplitBuffer { 3, initialBufferSize };
+    std::array<juce::AudioBuffer<float>, ParamTable::numBands> bandBuffers;
+
+    float sampleRate = defaultSampleRate;
+    int blockSize = 0;
+
+    std::array<std::atomic<bool>, ParamTable::numBands> bandBypassOn {};
+    std::atomic<bool> masterLimitOn { false };
+    std::atomic<bool> masterBypassOn { false };
+
+    // All gains start silent and ramp up once the defaults arrive.
+    std::array<RampedValue, ParamTable::numBands> muteGain;
+    RampedValue masterInputGain, masterOutputGain;
+    RampedValue masterPanLeft { 0.0f }, masterPanRight { 0.0f };
+
+    juce::AudioPlayHead* hostPlayHead = nullptr;
+    bool firstBlockDone = false;
+
+    std::array<std::atomic<float>, numMeterLevels> meterLevels {};
+    std::atomic<bool> meterReading { false };
+    int meterCountdown = 0;
+};
