@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Delay line with a first-order allpass fractional read, for delays whose
+// time moves (glides, chorus, flanger).
+// The allpass coefficient is 1 - fraction, not the textbook
+// (1 - f) / (1 + f): every modulated effect here was voiced with this read.
+// A side effect: at whole-sample delays the pole sits at -1, so a read that
+// starts in step with the line (as after clear()) stays exact, but an error
+// carried over from a fractional read rings at Nyquist instead of dying out.
+//
+// Per sample, read first and then write: a delay of n reads the sample
+// written n calls ago.
+class AllpassFracDelay
+{
+public:
+    // Prepare time only: the one place this block allocates.
+    void allocate (float maxSeconds, float sampleRate)
+    {
+        // Two slots at least, so the two taps of a read are always distinct.
+        length = std::max (2, (int) std::floor (maxSeconds * sampleRate));
+        buffer.assign ((size_t) length, 0.0f);
+        writePos = 0;
+        previousOutput = 0.0f;
+    }
+
+    void clear() noexcept
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        previousOutput = 0.0f;
+    }
+
+    int getLength() const noexcept { return length; }
+
+    // delaySamples is clamped to [0, length - 1] so both taps stay inside the
+    // ring whatever a modulation overshoot or a rate change asks for (NaN reads
+    // as 0). Below 1 the first tap is the slot about to be overwritten, i.e. the
+    // oldest sample; callers keep delays of at least one sample.
+    float readFractional (float delaySamples) noexcept
+    {
+        if (length == 0)
+            return 0.0f;
+
+        const float maxDelay = (float) (length - 1);
+        if (! (delaySamples >= 0.0f))
+            delaySamples = 0.0f;
+        else if (delaySamples > maxDelay)
+            delaySamples = maxDelay;
+
+        const int whole = (int) delaySamples;
+        const float eta = 1.0f - (delaySamples - (float) whole);
+
+        int newer = writePos - whole;
+        if (newer < 0)
+            newer += length;
+        int older = newer - 1;
+        if (older < 0)
+            older += length;
+
+        const float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * previousOutput;
+        // The offset keeps the feedback term out of denormals in silence.
+        previousOutput = y + 1.0e-25f;
+        return y;
+    }
+
+    void write (float x) noexcept
+    {
+        if (length == 0)
+            return;
+
+        buffer[(size_t) writePos] = x;
+        if (++writePos >= length)
+            writePos = 0;
+    }
+
+private:
+    std::vector<float> buffer;
+    int length = 0;
+    int writePos = 0;
+    float previousOutput = 0.0f;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <array>
+#include <atomic>
+
+// Turns an LFO phase (0..1, from LfoPhasor) into a modulation shape:
+// 0 sine, 1 triangle, 2 saw up, 3 saw down, 4 square, 5 sample & hold.
+// Unipolar shapes swing 0..1 (for depth-style targets), bipolar ones -1..1.
+// The output passes a light one-pole smoother, which softens the square's and
+// the sample & hold's steps into short glides instead of clicks.
+//
+// Both table sets are built at construction, so switching polarity from a
+// parameter thread only flips an atomic flag and never touches memory the
+// audio thread is reading.
+class ShapeLfo
+{
+public:
+    static constexpr int numShapes = 5;
+    static constexpr int sampleAndHold = 5;
+    static constexpr int tableSize = 257;
+
+    ShapeLfo();
+
+    // Any thread.
+    void setBipolar (bool shouldBeBipolar) noexcept { bipolar.store (shouldBeBipolar, std::memory_order_relaxed); }
+    bool isBipolar() const noexcept { return bipolar.load (std::memory_order_relaxed); }
+    void setShape (int index) noexcept { shape.store (index, std::memory_order_relaxed); }
+
+    // Prepare/test time: makes the sample & hold sequence repeatable.
+    void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    // Audio thread. The first value after a reset starts a new cycle, so a
+    // sample & hold draws at once instead of holding 0 for a whole slow cycle.
+    void reset() noexcept;
+    float value (float phase) noexcept;
+
+private:
+    using Table = std::array<float, tableSize>;
+    using TableSet = std::array<Table, numShapes>;
+
+    static TableSet makeTables (bool bipolarTables);
+
+    TableSet unipolarTables;
+    TableSet bipolarTables;
+    std::atomic<bool> bipolar { false };
+    std::atomic<int> shape { 0 };
+
+    juce::Random random;
+    float previousPhase = 0.0f;
+    float heldValue = 0.0f;
+    bool newCycle = true;
+    float smoothed = 0.0f;
+};
