@@ -74,7 +74,7 @@ TEST (Engine, MasterBypassIsBitExactAndMetersFollowTheInput)
 
 TEST (Engine, MasterOutputLawIsTwelveDecibelsEachWay)
 {
-    for (const auto [knob, decibels] : { std::pair { 0.0f, -12.0f }, { 0.5f, 0.0f }, { 1.0f, 12.0f } })
+    for (const auto& [knob, decibels] : { std::pair { 0.0f, -12.0f }, { 0.5f, 0.0f }, { 1.0f, 12.0f } })
     {
         ProcessorHarness host;
         host.set ("master_output", knob);
@@ -112,7 +112,7 @@ TEST (Engine, MasterPanHardLeft)
 
 TEST (Engine, MuteRampLastsSeventeenBlocksAt44kAndNineteenAt48k)
 {
-    for (const auto [rate, blocks] : { std::pair { 44100.0, 17 }, { 48000.0, 19 } })
+    for (const auto& [rate, blocks] : { std::pair { 44100.0, 17 }, { 48000.0, 19 } })
     {
         ProcessorHarness host (rate, 64);
         host.settle();
@@ -201,7 +201,9 @@ TEST (Engine, MonoInputFeedsBothChannels)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));
         if (block == 39)
+        {
             EXPECT_GT (peak (buffer, 0), 0.4f);
+        }
     }
 }
 
