@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the plug-in, installs it for the current user and renders the demo into out/.
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
+
+install_missing_packages
+build_release
+
+artefacts="$BUILD_DIR/ZuTriax_artefacts/Release"
+mkdir -p "$HOME/.vst" "$HOME/.vst3" "$HOME/.lv2"
+cp -f "$artefacts/VST/libZU-TRIAX_free.so" "$HOME/.vst/"
+rm -rf "$HOME/.vst3/ZU-TRIAX_free.vst3" "$HOME/.lv2/ZU-TRIAX_free.lv2"
+cp -r "$artefacts/VST3/ZU-TRIAX_free.vst3" "$HOME/.vst3/"
+cp -r "$artefacts/LV2/ZU-TRIAX_free.lv2" "$HOME/.lv2/"
+echo "Installed: $HOME/.vst/libZU-TRIAX_free.so, $HOME/.vst3/ZU-TRIAX_free.vst3, $HOME/.lv2/ZU-TRIAX_free.lv2"
+echo "Standalone: $artefacts/Standalone/ZU-TRIAX_free"
+
+"$BUILD_DIR/tools/render/zutriax-render" --demo "$ROOT/out"
