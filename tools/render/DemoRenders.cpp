@@ -1,0 +1,55 @@
+#include "DemoRenders.h"
+#include "AtomicAudioWriter.h"
+#include "DemoMaterial.h"
+#include "RenderJob.h"
+
+namespace DemoRenders
+{
+const std::vector<Row>& table()
+{
+    static const std::vector<Row> rows {
+        { "demo-default.wav",   "every parameter at its default", {} },
+        { "demo-loud-left.wav", "louder and panned left",         { "master_output=0.8", "master_pan=0.15" } },
+        { "demo-low-muted.wav", "low band muted",                 { "lowband_mute=1" } },
+    };
+    return rows;
+}
+
+RenderStatus run (const juce::File& folder, const RenderOptions::Options& options, ConsoleReport& report)
+{
+    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+        return RenderStatus::fileProblem ("cannot create the demo folder: " + folder.getFullPathName());
+
+    const auto input = folder.getChildFile (inputFileName);
+    auto status = writeAudioFile (input, DemoMaterial::synthesise(), DemoMaterial::sampleRate, options.format);
+    if (status.failed())
+        return status;
+    report.note ("demo input:  " + input.getFullPathName());
+
+    for (const auto& row : table())
+    {
+        RenderJob job;
+        job.input = input;
+        job.output = folder.getChildFile (row.fileName);
+        job.blockSize = options.blockSize;
+        job.tailSeconds = options.tailSeconds;
+        job.format = options.format;
+
+        for (const auto& text : row.settings)
+        {
+            const auto parsed = RenderOptions::parseSetting (text);
+            if (! parsed.ok())
+                return RenderStatus::usageProblem ("demo row " + row.fileName + ": " + parsed.error);
+            job.settings.push_back (parsed.setting);
+        }
+
+        status = renderFile (job, report);
+        if (status.failed())
+            return status;
+
+        const auto how = row.settings.isEmpty() ? juce::String() : " (" + row.settings.joinIntoString (", ") + ")";
+        report.note ("demo render: " + job.output.getFullPathName() + ": " + row.description + how);
+    }
+    return RenderStatus::ok();
+}
+} // namespace DemoRenders

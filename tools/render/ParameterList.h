@@ -1,0 +1,7 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// --list-params: one row per parameter, in host order:
+// index, ID, name, range, default.
+juce::String formatParameterList();

@@ -1,0 +1,109 @@
+#include "RenderJob.h"
+#include "AtomicAudioWriter.h"
+#include "AudioInput.h"
+#include "FilePaths.h"
+#include "HostedProcessor.h"
+#include "PresetLoading.h"
+
+namespace
+{
+constexpr int outputChannels = AtomicAudioWriter::numChannels;
+
+RenderStatus checkFiles (const RenderJob& job, const AudioInput& input)
+{
+    if (input.status.failed())
+        return input.status;
+
+    const auto status = AtomicAudioWriter::checkTarget (job.output, job.input, job.format);
+    if (status.failed() || job.preset == juce::File())
+        return status;
+    return PresetLoading::checkReadable (job.preset);
+}
+
+// Plays the input, then the tail of silence, through the processor block by
+// block, the last block shorter, and writes every block as it comes out.
+RenderStatus renderBlocks (const RenderJob& job, juce::AudioFormatReader& reader, int inputChannels,
+                           juce::int64 tailSamples, HostedProcessor& host, AtomicAudioWriter& writer,
+                           ConsoleReport& report)
+{
+    const int blockSize = job.blockSize;
+    const juce::int64 inputLength = reader.lengthInSamples;
+    const juce::int64 totalLength = inputLength + tailSamples;
+    juce::AudioBuffer<float> storage (outputChannels, blockSize);
+
+    for (juce::int64 position = 0; position < totalLength;)
+    {
+        const int numSamples = (int) std::min<juce::int64> (blockSize, totalLength - position);
+        const int fromInput = (int) juce::jlimit<juce::int64> (0, numSamples, inputLength - position);
+
+        auto* const* channels = storage.getArrayOfWritePointers();
+        for (int channel = 0; channel < outputChannels; ++channel)
+            juce::FloatVectorOperations::clear (channels[channel], numSamples);
+
+        if (fromInput > 0 && ! reader.read (channels, inputChannels, position, fromInput))
+            return RenderStatus::fileProblem ("reading the input failed: " + job.input.getFullPathName());
+
+        // Made after the samples are in place: a buffer that was cleared
+        // through its own API would flag itself silent and skip them.
+        juce::AudioBuffer<float> block (channels, outputChannels, numSamples);
+        host.process (block);
+
+        const auto status = writer.write (block, numSamples);
+        if (status.failed())
+            return status;
+
+        position += numSamples;
+        report.progress ((double) position / (double) totalLength);
+    }
+    return RenderStatus::ok();
+}
+} // namespace
+
+RenderJob RenderJob::fromOptions (const RenderOptions::Options& options)
+{
+    RenderJob job;
+    job.input = FilePaths::resolve (options.inputPath);
+    job.output = FilePaths::resolve (options.outputPath);
+    if (options.presetPath.isNotEmpty())
+        job.preset = FilePaths::resolve (options.presetPath);
+    job.settings = options.settings;
+    job.blockSize = options.blockSize;
+    job.tailSeconds = options.tailSeconds;
+    job.format = options.format;
+    return job;
+}
+
+RenderStatus renderFile (const RenderJob& job, ConsoleReport& report)
+{
+    const auto input = AudioInput::open (job.input);
+    auto status = checkFiles (job, input);
+    if (status.failed())
+        return status;
+
+    auto& reader = *input.reader;
+    const double sampleRate = reader.sampleRate;
+    const int fileChannels = (int) reader.numChannels;
+    const int inputChannels = std::min (fileChannels, 2);
+    if (fileChannels > 2)
+        report.warning (job.input.getFileName() + " has " + juce::String (fileChannels)
+                        + " channels; using the first two");
+
+    HostedProcessor host;
+    status = host.configure (inputChannels, job.preset, job.settings);
+    if (status.failed())
+        return status;
+    host.prepare (sampleRate, job.blockSize);
+
+    AtomicAudioWriter writer;
+    status = writer.open (job.output, sampleRate, job.format);
+    if (status.failed())
+        return status;
+
+    const auto tailSamples = (juce::int64) std::llround (job.tailSeconds * sampleRate);
+    report.startProgress ("rendering " + job.output.getFileName(),
+                          (double) (reader.lengthInSamples + tailSamples) / sampleRate);
+    status = renderBlocks (job, reader, inputChannels, tailSamples, host, writer, report);
+    report.finishProgress();
+
+    return status.failed() ? status : writer.commit();
+}

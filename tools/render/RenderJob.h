@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ConsoleReport.h"
+#include "RenderOptions.h"
+#include "RenderStatus.h"
+
+#include <vector>
+
+// One audio file through the plug-in into another.
+struct RenderJob
+{
+    juce::File input, output;
+    juce::File preset; // none when it is juce::File()
+    std::vector<RenderOptions::ParameterSetting> settings;
+    int blockSize = 512;
+    double tailSeconds = 0.0;
+    RenderOptions::SampleFormat format = RenderOptions::SampleFormat::int24;
+
+    static RenderJob fromOptions (const RenderOptions::Options& options);
+};
+
+// Checks every file first, then renders on the calling thread, which plays
+// the audio thread's part (see MessageThread).
+RenderStatus renderFile (const RenderJob& job, ConsoleReport& report);
