@@ -1,0 +1,93 @@
+#pragma once
+
+#include "bands/EnvelopeDetector.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <array>
+#include <vector>
+
+// Look-ahead peak limiter for a stereo pair.
+//
+// The signal runs through a delay of getLookAhead() samples while the gain is
+// computed from the undelayed input: each peak is held for the look-ahead
+// time and an attack/release envelope follows the held peak, so the gain has
+// come down by the time the peak leaves the delay. The held value never drops
+// below the ceiling, so the gain never rises above 1 and anything under the
+// ceiling comes out delayed but untouched.
+//
+// Two ways in: the band variant (AudioBuffer) resets itself after a run of
+// silent blocks so a band that falls silent starts clean; the master variant
+// (raw pointers) never resets itself, so switching the master limiter off and
+// on resumes where it was.
+class Limiter2
+{
+public:
+    // Attack and release times mean "the distance to the target falls to 1 %",
+    // which is how the times read on the panel.
+    class FastEnvelope final : public EnvelopeDetector
+    {
+    protected:
+        void recompute() noexcept override
+        {
+            coefficient = timeMs > 0.0f ? (float) std::pow (0.01, 1000.0 / ((double) timeMs * sampleRate)) : 0.0f;
+        }
+    };
+
+    // Construction allocates; everything below marked "prepare time" must not
+    // race the audio thread.
+    explicit Limiter2 (float sampleRate);
+
+    // Prepare time. The look-ahead is the attack time at the rate the limiter
+    // was built with; later rate changes leave it alone.
+    void setAttack (float milliseconds) noexcept;
+    void setRelease (float milliseconds) noexcept;
+    // Also restarts the envelope at the new ceiling, so a fresh limiter starts
+    // at unity gain.
+    void setCeiling (float decibels) noexcept;
+    // Envelope coefficients follow the rate, then clear().
+    void setSampleRate (float newSampleRate) noexcept;
+    // May allocate: grows the scratch to hold blocks of this size.
+    void prepareForBlockSize (int maximumBlockSize);
+
+    // Audio thread. Band variant: channels 0 and 1 of the buffer.
+    void process (juce::AudioBuffer<float>& buffer, int numSamples);
+    // Audio thread. Master variant: no silence detection; left and right must
+    // be distinct channels.
+    void process (float* left, float* right, int numSamples);
+
+    // Empties the delay line and restarts the envelope, but only after the
+    // band variant has run since the last clear; the master variant is never
+    // cleared this way.
+    void clear() noexcept;
+
+    int getLookAhead() const noexcept { return lookAhead; }
+    float getCeiling() const noexcept { return ceiling; }
+    const FastEnvelope& getAttackEnvelope() const noexcept { return attackEnvelope; }
+    const FastEnvelope& getReleaseEnvelope() const noexcept { return releaseEnvelope; }
+
+private:
+    // Fills peaks[] with max(|left|, |right|); grows the scratch if a block
+    // larger than any announced one arrives.
+    void findPeaks (const float* left, const float* right, int numSamples);
+    void limit (float* left, float* right, int numSamples) noexcept;
+
+    static constexpr int delayLength = 1024;
+    static constexpr int delayMask = delayLength - 1;
+    // A block-silence run this long means the band's input has stopped.
+    static constexpr int silentBlocksBeforeClear = 5;
+
+    FastEnvelope attackEnvelope, releaseEnvelope;
+    float ceiling = 1.0f;
+    int lookAhead = 0;
+    int holdCounter = 0;
+    float heldPeak = 1.0f;
+    float envelope = 1.0f;
+
+    std::array<std::array<float, delayLength>, 2> delayLine {};
+    int writeIndex = 0;
+
+    std::vector<float> peaks, gains;
+
+    bool active = true;
+    int silentBlocks = 0;
+};
