@@ -1,32 +1,44 @@
 #pragma once
 
+#include "bands/CrossoverSection.h"
 #include "effects/ZuFxProcessorBase.h"
+
 #include <atomic>
 
 // Splits one channel (channel 0 of a three-channel buffer) into low, mid and
-// high in channels 0, 1 and 2.
+// high in channels 0, 1 and 2, with a flat-magnitude sum.
 //
-// The crossover filters are not in yet: until they are, the whole signal
-// travels in the low band and the mid and high bands stay silent, so the
-// bands still sum to the input.
+// The low/mid section splits the input; the mid/high section splits its high
+// output into mid and high. The low band goes through a third section set to
+// the mid/high frequency and is taken as that section's low + high, i.e. its
+// allpass, so all three bands carry the same mid/high phase shift and
+// low + mid + high is the input through two allpasses.
 class ThreeBandSplitProcessor final : public ZuFxProcessorBase
 {
 public:
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override
-    {
-        setPlayConfigDetails (1, 3, sampleRate, maximumBlockSize);
-    }
+    ThreeBandSplitProcessor();
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
     using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
-    {
-        for (int channel = 1; channel < juce::jmin (3, buffer.getNumChannels()); ++channel)
-            buffer.clear (channel, 0, buffer.getNumSamples());
-    }
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
 
-    // Silent blocks (as judged by the engine) need no filtering.
+    // "lowmid_freq" and "midhigh_freq", 0..1; every other ID is ignored.
+    void setParameterById (const juce::String& parameterId, float value) override;
+
+    // Silent blocks (as judged by the engine) skip the filters and clear their memories.
     void setSignalPresent (bool present) noexcept { signalPresent.store (present, std::memory_order_relaxed); }
 
+    // Read-only, for tests.
+    const CrossoverSection& getLowMidSection() const noexcept { return lowMid; }
+    const CrossoverSection& getMidHighSection() const noexcept { return midHigh; }
+    const CrossoverSection& getLowBandAllpassSection() const noexcept { return lowBandAllpass; }
+
 private:
-    std::atomic<bool> signalPresent { false };
+    void splitBlock (float* lowBand, float* midBand, float* highBand, int numSamples) noexcept;
+    void clearMemories() noexcept;
+
+    CrossoverSection lowMid, midHigh, lowBandAllpass;
+    std::atomic<bool> signalPresent { true };
+    bool running = true; // false once a silent block has cleared the memories
 };

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dsp/RampedValue.h"
+
+// One second-order Linkwitz-Riley split: two cascaded first-order low-passes
+// give the low output, and the high output is a first-order allpass minus that
+// low-pass, so low + high is exactly the allpass and the pair sums flat.
+//
+// The frequency glides linearly in Hz, one step per block, and the
+// coefficients follow once per block.
+class CrossoverSection
+{
+public:
+    static constexpr double glideSeconds = 0.0008;
+
+    CrossoverSection() noexcept;
+
+    // Any thread.
+    void setFrequency (float hz) noexcept { frequencySmoother.setValue (hz); }
+    float getTargetFrequency() const noexcept { return frequencySmoother.getTargetValue(); }
+
+    // Prepare time: new glide length, the frequency jumps to its target and
+    // the memories are cleared, since a state from another rate would click.
+    void prepare (float newSampleRate) noexcept;
+
+    // Audio thread.
+    void reset() noexcept { s1 = s2 = s3 = 0.0f; }
+
+    // low and high must not overlap the input or each other.
+    void process (const float* input, float* low, float* high, int numSamples) noexcept;
+
+    // A section's coefficients and memories held in locals for one block, so
+    // several sections can run in one loop without reloading through memory.
+    struct BlockFilter
+    {
+        float a, g, s1, s2, s3;
+
+        void processSample (float x, float& low, float& high) noexcept
+        {
+            // The tiny offsets keep the recursions out of denormals.
+            const float v = x - a * s1;
+            const float allpass = a * v + s1;
+            s1 = v + 1.0e-25f;
+
+            const float u1 = g * (x - s2);
+            const float y1 = s2 + u1;
+            s2 = y1 + u1 + 1.0e-25f;
+
+            const float u2 = g * (y1 - s3);
+            const float y2 = s3 + u2;
+            s3 = y2 + u2 + 1.0e-25f;
+
+            low = y2;
+            high = allpass - y2;
+        }
+    };
+
+    // Steps the glide and updates the coefficients, then hands out the filter
+    // for this block; finishBlock stores its memories back.
+    BlockFilter startBlock() noexcept;
+    void finishBlock (const BlockFilter& filter) noexcept;
+
+    // Read-only, for tests.
+    float getSampleRate() const noexcept { return sampleRate; }
+    float getFrequency() const noexcept { return frequency; } // what the coefficients were computed for
+    float getAllpassCoefficient() const noexcept { return a; }
+    float getLowpassGain() const noexcept { return g; }
+
+private:
+    void updateCoefficients() noexcept;
+
+    float sampleRate = 44100.0f;
+    float frequency = 0.0f;
+    float w = 0.0f;  // 2 pi frequency / sampleRate
+    float a = 0.0f;  // first-order allpass coefficient
+    float g = 0.0f;  // one-pole low-pass gain
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    bool dirty = true; // coefficients are stale until the next block
+    RampedValue frequencySmoother { 500.0f };
+};
