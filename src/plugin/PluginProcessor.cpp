@@ -95,6 +95,12 @@ void Zutriax_freeAudioProcessor::getMeterLevels (float* eightLevels) noexcept
     engine->copyMeterLevels (eightLevels);
 }
 
+void Zutriax_freeAudioProcessor::applySlotOrder (int band)
+{
+    if (band >= 0 && band < ParamTable::numBands)
+        engine->getBandStage (band).setSlotOrder ((int) slotOrder[band].getValue());
+}
+
 void Zutriax_freeAudioProcessor::resendSlotControls()
 {
     using namespace ParamTable;

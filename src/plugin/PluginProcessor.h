@@ -45,7 +45,12 @@ public:
 
     // Editor calls (message thread).
     void getMeterLevels (float* eightLevels) noexcept;
+    // Hands the band's slot order value to its band stage.
+    void applySlotOrder (int band);
     void startSlotResend (int delayMs) { startTimer (resendSlotControlsTimer, delayMs); }
+
+    // For tests and tools that inspect the signal path.
+    ZuTRIAX_EngineMain& getEngine() noexcept { return *engine; }
 
     // Any thread: called by the tree for every parameter change.
     void parameterChanged (const juce::String& parameterId, float newValue) override;

@@ -18,6 +18,15 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
     : leftSplit (std::make_unique<ThreeBandSplitProcessor>()),
       rightSplit (std::make_unique<ThreeBandSplitProcessor>())
 {
+    for (int band = 0; band < ParamTable::numBands; ++band)
+        bandStages[(size_t) band] = std::make_unique<ZuTRIAX_BandSignalProcessor> (band);
+
+    // Like the band limiters, built at 44.1 kHz: the look-ahead stays 441 samples.
+    masterLimiter = std::make_unique<Limiter2> (defaultSampleRate);
+    masterLimiter->setAttack (10.0f);
+    masterLimiter->setRelease (500.0f);
+    masterLimiter->setCeiling (-0.3f);
+
     for (auto& band : bandBuffers)
     {
         band.setSize (2, initialBufferSize);
@@ -73,10 +82,13 @@ void ZuTRIAX_EngineMain::setParameterById (const juce::String& parameterId, floa
                 masterPanLeft.setValue (fastSqrt (1.0f - value) * panLaw);
                 masterPanRight.setValue (fastSqrt (value) * panLaw);
                 break;
+            case masterWidth:  masterStereoWidth.setWidth (value); break;
             default: break;
         }
     }
 
+    for (auto& stage : bandStages)
+        stage->setParameterById (parameterId, value);
     leftSplit->setParameterById (parameterId, value);
     rightSplit->setParameterById (parameterId, value);
 }
@@ -89,6 +101,8 @@ void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
     rightSplitBuffer.setSize (3, numSamples, false, true, true);
     for (auto& band : bandBuffers)
         band.setSize (2, numSamples, false, true, true);
+    masterStereoWidth.prepareForBlockSize (numSamples);
+    masterLimiter->prepareForBlockSize (numSamples);
     blockSize = numSamples;
 }
 
@@ -104,6 +118,7 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
         masterOutputGain.reset (sampleRate, gainRampSeconds);
         for (auto& gain : muteGain)
             gain.reset (sampleRate, muteRampSeconds);
+        masterLimiter->setSampleRate (sampleRate);
     }
 
     if (newBlockSize != blockSize && newBlockSize > 0)
@@ -111,6 +126,8 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
 
     leftSplit->prepareToPlay (newSampleRate, newBlockSize);
     rightSplit->prepareToPlay (newSampleRate, newBlockSize);
+    for (auto& stage : bandStages)
+        stage->prepareToPlay (newSampleRate, newBlockSize);
 }
 
 float ZuTRIAX_EngineMain::meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept
@@ -140,7 +157,11 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         resizeBuffers (numSamples);
 
     if (! firstBlockDone)
+    {
+        for (auto& stage : bandStages)
+            stage->setPlayHead (hostPlayHead);
         firstBlockDone = true;
+    }
 
     if (masterBypassOn.load (std::memory_order_relaxed))
     {
@@ -184,6 +205,15 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         bandBuffer.copyFrom (1, 0, rightSplitBuffer, band, 0, numSamples);
     }
 
+    const bool limiterOn = masterLimitOn.load (std::memory_order_relaxed);
+    for (int band = 0; band < ParamTable::numBands; ++band)
+    {
+        auto& stage = *bandStages[(size_t) band];
+        stage.setInputEnabled (limiterOn);
+        if (! bandBypassOn[(size_t) band].load (std::memory_order_relaxed))
+            stage.processBlock (bandBuffers[(size_t) band], noMidi);
+    }
+
     // Mute, applied after the band stage, so a bypassed band obeys it too.
     for (int band = 0; band < ParamTable::numBands; ++band)
         bandBuffers[(size_t) band].applyGain (0, numSamples, muteGain[(size_t) band].getNextValue());
@@ -204,6 +234,8 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         buffer.addFrom (channel, 0, bandBuffers[2], channel, 0, numSamples);
     }
 
+    masterStereoWidth.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+
     const float outputGain = masterOutputGain.getNextValue();
     const float channelGains[2] = { masterPanLeft.getNextValue() * outputGain,
                                     masterPanRight.getNextValue() * outputGain };
@@ -214,6 +246,11 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         else if (channelGains[channel] != 1.0f)
             buffer.applyGain (channel, 0, numSamples, channelGains[channel]);
     }
+
+    if (limiterOn)
+        masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        masterLimiter->clear();
 
     if (meterCountdown > 0)
         return;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "bands/Limiter2.h"
+#include "bands/StereoWidth.h"
 #include "bands/ThreeBandSplitProcessor.h"
+#include "bands/ZuTRIAX_BandSignalProcessor.h"
 #include "dsp/RampedValue.h"
 #include "effects/ZuFxProcessorBase.h"
 #include "params/ParamTable.h"
@@ -35,12 +38,17 @@ public:
 
     void setHostPlayHead (juce::AudioPlayHead* newPlayHead) noexcept { hostPlayHead = newPlayHead; }
 
+    ZuTRIAX_BandSignalProcessor& getBandStage (int band) noexcept { return *bandStages[(size_t) band]; }
+
 private:
     void resizeBuffers (int numSamples);
     void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
 
     std::unique_ptr<ThreeBandSplitProcessor> leftSplit, rightSplit;
+    std::array<std::unique_ptr<ZuTRIAX_BandSignalProcessor>, ParamTable::numBands> bandStages;
+    StereoWidth masterStereoWidth;
+    std::unique_ptr<Limiter2> masterLimiter;
 
     juce::AudioBuffer<float> leftSplitBuffer { 3, initialBufferSize };
     juce::AudioBuffer<float> rightSplitBuffer { 3, initialBufferSize };

@@ -6,7 +6,8 @@
 
 namespace
 {
-constexpr float centrePanGain = 0.75f * 1.35f; // fastSqrt (0.5) * 1.35 on each side
+// Centred, a band's pan gives 0.75 * 1.4 and the master's 0.75 * 1.35 on each side.
+constexpr float centrePanGain = 1.05f * 0.75f * 1.35f;
 
 float peak (const juce::AudioBuffer<float>& buffer, int channel)
 {
@@ -30,17 +31,15 @@ std::array<float, 8> meters (Zutriax_freeAudioProcessor& processor)
 }
 } // namespace
 
-TEST (Engine, DefaultsAreTransparentApartFromTheCentredPanLaw)
+// A steady level passes at the gain of the centred pan laws (the full
+// frequency range is checked by the flat-response sweep).
+TEST (Engine, DefaultsOnlyApplyTheCentredPanLaws)
 {
     ProcessorHarness host;
-    host.settle();
-    const auto out = host.process (512, [] (int channel, juce::int64 i) { return sine (channel == 0 ? 440 : 660, 44100, i); });
-    juce::int64 start = host.position - 512;
-    for (int i = 0; i < 512; i += 37)
-    {
-        EXPECT_NEAR (out.getSample (0, i), centrePanGain * sine (440, 44100, start + i), 1e-5f);
-        EXPECT_NEAR (out.getSample (1, i), centrePanGain * sine (660, 44100, start + i), 1e-5f);
-    }
+    host.settle (80);
+    const auto out = host.processConstant (0.25f);
+    EXPECT_NEAR (out.getSample (0, 511), 0.25f * centrePanGain, 1e-5f);
+    EXPECT_NEAR (out.getSample (1, 0), 0.25f * centrePanGain, 1e-5f);
 }
 
 TEST (Engine, MasterBypassIsBitExactAndMetersFollowTheInput)
@@ -103,11 +102,11 @@ TEST (Engine, MasterPanHardLeft)
     host.set ("master_pan", 0.0f);
     host.settle();
     const auto out = host.processConstant (0.25f);
-    EXPECT_NEAR (out.getSample (0, 0), 0.25f * 1.35f, 1e-6f);
-    const float right = out.getSample (1, 0);
+    EXPECT_NEAR (out.getSample (0, 0), 0.25f * 1.05f * 1.35f, 1e-6f);
+    const float right = out.getSample (1, 0) / (0.25f * 1.05f);
     EXPECT_GT (right, 0.0f);
-    EXPECT_NEAR (right / 0.25f, fastSqrt (0.0f) * 1.35f, 1e-21f);
-    EXPECT_NEAR (right / 0.25f, 1.1e-19f, 0.05e-19f);
+    EXPECT_NEAR (right, fastSqrt (0.0f) * 1.35f, 1e-21f);
+    EXPECT_NEAR (right, 1.1e-19f, 0.05e-19f);
 }
 
 TEST (Engine, MuteRampLastsSeventeenBlocksAt44kAndNineteenAt48k)
@@ -115,9 +114,11 @@ TEST (Engine, MuteRampLastsSeventeenBlocksAt44kAndNineteenAt48k)
     for (const auto& [rate, blocks] : { std::pair { 44100.0, 17 }, { 48000.0, 19 } })
     {
         ProcessorHarness host (rate, 64);
-        host.settle();
+        host.settle (100);
         host.set ("lowband_mute", 1.0f);
 
+        // A constant lives in the low band; in float the others keep a
+        // residue about 110 dB down.
         int silentAfter = 0;
         float previous = 1.0f;
         for (int block = 1; block <= 30 && silentAfter == 0; ++block)
@@ -125,7 +126,7 @@ TEST (Engine, MuteRampLastsSeventeenBlocksAt44kAndNineteenAt48k)
             const float level = peak (host.processConstant (0.25f), 0);
             EXPECT_LE (level, previous + 1e-7f);
             previous = level;
-            if (level == 0.0f)
+            if (level < 1.0e-5f)
                 silentAfter = block;
         }
         EXPECT_EQ (silentAfter, blocks) << rate;
@@ -146,7 +147,7 @@ TEST (Engine, BypassedBandStillObeysItsMute)
     EXPECT_GT (peak (host.processConstant (0.25f), 0), 0.2f);
     host.set ("lowband_mute", 1.0f);
     host.settle (30);
-    EXPECT_EQ (peak (host.processConstant (0.25f), 0), 0.0f);
+    EXPECT_LT (peak (host.processConstant (0.25f), 0), 1.0e-5f);
 }
 
 TEST (Engine, MetersUpdateEveryEighthBlockAndClampAtTwo)
@@ -258,6 +259,8 @@ TEST (Engine, OddHostsNeverCrashOrProduceNaN)
     {
         ProcessorHarness host (rate, 256);
         host.settle (40);
+        for (int block = 0; block < 16; ++block)
+            host.process (256, [rate] (int, juce::int64 i) { return sine (1000, rate, i); });
         const auto out = host.process (256, [rate] (int, juce::int64 i) { return sine (1000, rate, i); });
         ASSERT_TRUE (allFinite (out)) << rate;
         EXPECT_NEAR (peak (out, 0), 0.5f * centrePanGain, 0.02f) << rate;

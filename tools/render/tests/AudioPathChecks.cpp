@@ -7,7 +7,9 @@ constexpr double rate = 48000.0;
 const juce::String float32 = "32f";
 
 // Past the ~19 blocks over which the plug-in's gains ramp up after creation.
-int steadyStart (double sampleRate) { return (int) (0.05 * sampleRate); }
+// Past the start-up ramps, including the crossovers' glide from their
+// construction frequency (35 blocks of 512 at 44.1 kHz).
+int steadyStart (double sampleRate) { return (int) (0.5 * sampleRate); }
 
 TestAudio::Loaded renderAndRead (CheckContext& context, const juce::String& input, const juce::String& output,
                                  juce::StringArray options)
@@ -46,8 +48,9 @@ void checkOutputGain (CheckContext& context)
         context.expect (std::abs (ratio / 3.981f - 1.0f) < 0.01f,
                         "master_output=1 is +12 dB; peak ratio was " + juce::String (ratio));
 
-        // The default path is transparent but for the centre pan law (0.75 x 1.35).
-        context.expect (std::abs (plainPeak / (amplitude * 1.0125f) - 1.0f) < 0.01f,
+        // The default path is transparent but for the centred pan laws of
+        // the bands (0.75 x 1.4) and the master (0.75 x 1.35).
+        context.expect (std::abs (plainPeak / (amplitude * 1.05f * 1.0125f) - 1.0f) < 0.01f,
                         "default render peak " + juce::String (plainPeak));
     }
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "bands/Limiter2.h"
+#include "bands/StereoWidth.h"
+#include "bands/ZuTRIAX_FxSlotProcessor.h"
+#include "dsp/RampedValue.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// One band's stereo chain: input gain, effect slot, width, pan and output
+// gain, and the optional look-ahead limiter. Gains move sample by sample
+// from the previous block's value to the new one, so they never step.
+class ZuTRIAX_BandSignalProcessor final : public ZuFxProcessorBase
+{
+public:
+    static constexpr int numSlotPositions = 5;
+
+    explicit ZuTRIAX_BandSignalProcessor (int bandIndex);
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    void setParameterById (const juce::String& parameterId, float value) override;
+
+    // Set by the engine before every block: the input gain only acts while
+    // the master limiter is on.
+    void setInputEnabled (bool enabled) noexcept { inputEnabled.store (enabled); }
+
+    // Five decimal digits, most significant first, name the slot placed at
+    // each position (12345 is the identity order).
+    void setSlotOrder (int code) noexcept;
+    int getSlotPosition (int position) const noexcept { return slotPositions[(size_t) position].load(); }
+
+    ZuTRIAX_FxSlotProcessor& getSlot() noexcept { return *slot; }
+
+    // Band input and output: -24 dB to +24 dB with a cubic taper, 0 dB at 0.5.
+    static float bandGainFor (float knob) noexcept;
+
+private:
+    void resizeScratch (int numSamples);
+
+    const int band;
+    float sampleRate = defaultSampleRate;
+    int blockSize = 0;
+    bool firstBlockDone = false;
+
+    std::atomic<bool> limitOn { false };
+    std::atomic<bool> inputEnabled { true };
+
+    RampedValue inputGain, outputGain, panLeft, panRight;
+    float lastInputGain = 1.0f;
+    float lastLeftGain = 0.707f, lastRightGain = 0.707f;
+
+    std::array<std::atomic<int>, numSlotPositions> slotPositions {};
+
+    StereoWidth width;
+    std::unique_ptr<ZuTRIAX_FxSlotProcessor> slot;
+    std::unique_ptr<Limiter2> limiter;
+};

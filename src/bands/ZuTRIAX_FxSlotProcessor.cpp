@@ -1,0 +1,87 @@
+#include "bands/ZuTRIAX_FxSlotProcessor.h"
+#include "params/ParamTable.h"
+
+namespace
+{
+// Effects that read the host tempo from the play head.
+constexpr int firstTempoSyncedType = 1;
+constexpr int lastTempoSyncedType = 3;
+} // namespace
+
+ZuTRIAX_FxSlotProcessor::ZuTRIAX_FxSlotProcessor (int bandIndex, const EffectFactory& createEffect)
+    : band (bandIndex)
+{
+    stageSampleRate = rateOrDefault();
+    setPlayConfigDetails (2, 2, defaultSampleRate, 2048);
+
+    for (int type = 0; type < EffectCatalogue::numTypes; ++type)
+        effects[(size_t) type] = createEffect (type);
+}
+
+int ZuTRIAX_FxSlotProcessor::typeFromValue (float value) noexcept
+{
+    if (! (value > 0.0f))
+        return 0;
+    return (int) (value + 1.0e-3f);
+}
+
+void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId, float value)
+{
+    using namespace ParamTable;
+    const int index = indexOf (parameterId);
+    if (index < 0 || index >= masterInput || index / paramsPerBand != band)
+        return;
+
+    const int control = index % paramsPerBand;
+    if (control >= bandKnob1 && control <= bandButton4)
+    {
+        const int type = selectedType.load();
+        if (type < EffectCatalogue::numTypes)
+            effects[(size_t) type]->setParameter (control - bandKnob1, value);
+    }
+    else if (control == bandFxType)
+    {
+        selectedType.store (typeFromValue (value));
+    }
+    else if (control == bandSlotOnOff)
+    {
+        slotOff.store (! (value > 0.0f));
+    }
+}
+
+void ZuTRIAX_FxSlotProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0)
+        stageSampleRate = (float) sampleRate;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+
+    for (auto& effect : effects)
+        effect->prepareToPlay (sampleRate, maximumBlockSize);
+}
+
+void ZuTRIAX_FxSlotProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    stageBlockSize = buffer.getNumSamples();
+
+    if (! firstBlockDone)
+    {
+        for (int type = firstTempoSyncedType; type <= lastTempoSyncedType; ++type)
+            effects[(size_t) type]->setPlayHead (getPlayHead());
+        firstBlockDone = true;
+    }
+
+    // The effect that was left goes back to its defaults, so it starts clean
+    // when it is chosen again. Tracking what actually ran (rather than the
+    // previous choice) also covers several changes between two blocks.
+    const int type = EffectCatalogue::selectableType (selectedType.load());
+    if (type != runningType)
+    {
+        effects[(size_t) runningType]->reset();
+        runningType = type;
+    }
+
+    if (slotOff.load())
+        return;
+
+    effects[(size_t) type]->processBlock (buffer, midi);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "effects/EffectCatalogue.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// A band's effect slot. It owns one instance of every effect type, all built
+// up front, so choosing a type never allocates: it only changes which
+// instance runs. The instance that is left is reset at the next block, and
+// the band's knobs and buttons are routed to the running one by index.
+class ZuTRIAX_FxSlotProcessor final : public ZuFxProcessorBase
+{
+public:
+    using EffectFactory = std::function<std::unique_ptr<ZuFxProcessorBase> (int type)>;
+
+    explicit ZuTRIAX_FxSlotProcessor (int bandIndex, const EffectFactory& createEffect = EffectCatalogue::createEffect);
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    void setParameterById (const juce::String& parameterId, float value) override;
+
+    // The type chosen last, 0 to 28 (21 and above select nothing).
+    int getSelectedType() const noexcept { return selectedType.load(); }
+    bool isSlotOff() const noexcept { return slotOff.load(); }
+    ZuFxProcessorBase& getEffect (int type) noexcept { return *effects[(size_t) EffectCatalogue::selectableType (type)]; }
+
+    // Type values arrive as floats that went through a 0..1 normalisation;
+    // 4/28 * 28 may come back a hair under 4, which must still select type 4.
+    static int typeFromValue (float value) noexcept;
+
+private:
+    const int band;
+    std::array<std::unique_ptr<ZuFxProcessorBase>, EffectCatalogue::numTypes> effects;
+
+    std::atomic<int> selectedType { 0 };
+    std::atomic<bool> slotOff { false };
+
+    // Audio thread only: the effect that ran last, reset once it is left.
+    int runningType = 0;
+    bool firstBlockDone = false;
+};

@@ -1,0 +1,57 @@
+#include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+// The audio thread must never allocate at announced block sizes, whatever
+// the other threads do to the parameters meanwhile.
+TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
+{
+    ProcessorHarness host (48000.0, 512);
+    host.set ("master_limit", 1.0f);
+    host.set ("lowband_limit", 1.0f);
+    host.settle (4);
+
+    std::atomic<bool> running { true };
+    std::thread automation ([&]
+    {
+        juce::Random random (3);
+        while (running.load())
+        {
+            const int index = random.nextInt (ParamTable::numParams);
+            host.processor->setParameterNormalised (index, random.nextFloat());
+            host.processor->setParameterNormalised (ParamTable::bandIndex (random.nextInt (3), ParamTable::bandFxType),
+                                                    (float) random.nextInt (29) / 28.0f);
+        }
+    });
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (4);
+    long allocations = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+
+        const long before = AllocationCounter::allocationsOnThisThread();
+        host.processor->processBlock (buffer, midi);
+        allocations += AllocationCounter::allocationsOnThisThread() - before;
+    }
+    running.store (false);
+    automation.join();
+
+    EXPECT_EQ (allocations, 0);
+}
+
+// The counter itself must see allocations, or the test above proves nothing.
+TEST (RealtimeSafety, CounterSeesAllocations)
+{
+    const long before = AllocationCounter::allocationsOnThisThread();
+    auto* block = new std::vector<int> (100);
+    delete block;
+    EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 2);
+}
