@@ -51,7 +51,7 @@ TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
 TEST (RealtimeSafety, CounterSeesAllocations)
 {
     const long before = AllocationCounter::allocationsOnThisThread();
-    auto* block = new std::vector<int> (100);
-    delete block;
-    EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 2);
+    juce::AudioBuffer<float> buffer (2, 100); // allocated inside JUCE, so it cannot be optimised away
+    EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 1);
+    EXPECT_EQ (buffer.getNumSamples(), 100);
 }
