@@ -45,13 +45,21 @@ TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
     automation.join();
 
     EXPECT_EQ (allocations, 0);
+
+    // The one allowed exception: a block larger than any announced.
+    juce::AudioBuffer<float> larger (2, 5000);
+    larger.clear();
+    const long before = AllocationCounter::allocationsOnThisThread();
+    host.processor->processBlock (larger, midi);
+    EXPECT_GT (AllocationCounter::allocationsOnThisThread() - before, 0);
 }
 
 // The counter itself must see allocations, or the test above proves nothing.
 TEST (RealtimeSafety, CounterSeesAllocations)
 {
     const long before = AllocationCounter::allocationsOnThisThread();
-    juce::AudioBuffer<float> buffer (2, 100); // allocated inside JUCE, so it cannot be optimised away
+    juce::AudioBuffer<float> buffer (2, 100);
     EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 1);
-    EXPECT_EQ (buffer.getNumSamples(), 100);
+    buffer.setSize (2, 4000, false, false, true);
+    EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 2);
 }

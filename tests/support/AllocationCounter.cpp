@@ -1,41 +1,47 @@
 #include "support/AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// The test binary's own malloc family: counts, then hands over to glibc.
+// Everything allocates through here in the end, operator new as well as
+// JUCE's HeapBlock.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void __libc_free (void*);
+}
 
 namespace
 {
 thread_local long allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    ++allocations;
-    if (void* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
 }
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    ++allocations;
-    const auto align = static_cast<std::size_t> (alignment);
-    if (void* memory = std::aligned_alloc (align, (size + align - 1) / align * align))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
 
 long AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+extern "C"
+{
+void* malloc (std::size_t size)
+{
+    ++allocations;
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    ++allocations;
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* memory, std::size_t size)
+{
+    ++allocations;
+    return __libc_realloc (memory, size);
+}
+
+void free (void* memory)
+{
+    __libc_free (memory);
+}
+}

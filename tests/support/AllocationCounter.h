@@ -1,7 +1,7 @@
 #pragma once
 
-// Counts heap allocations made by the calling thread, through a replaced
-// global operator new in the test binary.
+// Counts heap allocations made by the calling thread (the test binary
+// replaces malloc and its relatives).
 namespace AllocationCounter
 {
 long allocationsOnThisThread() noexcept;
