@@ -1,5 +1,6 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/ZuBlankProcessor.h"
+// Effect headers, in catalogue order (one line per effect as it lands):
 
 namespace EffectCatalogue
 {
@@ -40,6 +41,7 @@ juce::String menuText (int type)
 
 std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
 {
+    // One case per effect as it lands; types not built yet pass audio through.
     switch (selectableType (type))
     {
         default:
