@@ -1,5 +1,7 @@
 #include "params/ZuParamBase.h"
 
+#include <cmath>
+
 ZuParamBase::ZuParamBase()
 {
     for (auto& order : slotOrder)
@@ -40,6 +42,10 @@ void ZuParamBase::createParameterTree (juce::AudioProcessor& processor)
         treeState->addParameterListener (ParamTable::idOf (i), this);
         parameterChanged (ParamTable::idOf (i), ParamTable::defaultOf (i));
     }
+
+    snapshotTree.appendChild (juce::ValueTree (snapA), nullptr);
+    snapshotTree.appendChild (juce::ValueTree (snapB), nullptr);
+    storeSnapshotDefaults();
 }
 
 // JUCE 7 reaches the tree's listeners (and so the engine and the editor's
@@ -49,8 +55,61 @@ void ZuParamBase::setParameterNormalised (int index, float normalisedValue)
     if (index < 0 || index >= ParamTable::numParams || treeState == nullptr)
         return;
 
+    // Saved states and presets come from outside: never pass on NaN or
+    // values beyond the range.
+    if (! std::isfinite (normalisedValue))
+        normalisedValue = 0.0f;
+
     if (auto* parameter = treeState->getParameter (ParamTable::idOf (index)))
         parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
+}
+
+float ZuParamBase::getNormalisedValue (int index) const
+{
+    if (index < 0 || index >= ParamTable::numParams || treeState == nullptr)
+        return 0.0f;
+    return treeState->getParameter (ParamTable::idOf (index))->getValue();
+}
+
+void ZuParamBase::storeLiveValuesInto (juce::ValueTree destination)
+{
+    for (int i = 0; i < ParamTable::numParams; ++i)
+        destination.setProperty (ParamTable::idOf (i), getNormalisedValue (i), nullptr);
+}
+
+void ZuParamBase::compareSwitch (bool toB)
+{
+    snapshotIndex = toB ? 1 : 0;
+    storeLiveValuesInto (snapshot (! toB));
+
+    // A property missing from a restored snapshot recalls as 0.
+    const auto entered = snapshot (toB);
+    for (int i = 0; i < ParamTable::numParams; ++i)
+        setParameterNormalised (i, (float) entered.getProperty (ParamTable::idOf (i), 0.0f));
+}
+
+void ZuParamBase::copyActiveSnapshot()
+{
+    const bool bIsActive = (int) snapshotIndex.getValue() == 1;
+    auto active = snapshot (bIsActive);
+    storeLiveValuesInto (active);
+    snapshot (! bIsActive).copyPropertiesFrom (active, nullptr);
+}
+
+void ZuParamBase::storeSnapshotDefaults()
+{
+    for (const bool b : { false, true })
+    {
+        auto destination = snapshot (b);
+        for (int i = 0; i < ParamTable::numParams; ++i)
+            destination.setProperty (ParamTable::idOf (i), ParamTable::defaultOf (i) / ParamTable::endOf (i), nullptr);
+    }
+}
+
+bool ZuParamBase::isValidSnapshotTree (const juce::ValueTree& tree)
+{
+    return tree.hasType ("snapshot") && tree.getNumChildren() == 2
+        && tree.getChild (0).hasType (snapA) && tree.getChild (1).hasType (snapB);
 }
 
 float ZuParamBase::getParameterValue (int index) const

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "params/ParamTable.h"
+#include "params/ZuAB_CompareHandler.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
 
 // Owns the 65 host parameters and is the only path by which their values
 // reach the signal engine: every change arrives at parameterChanged with the
 // value in the parameter's own range.
-class ZuParamBase : public juce::AudioProcessorValueTreeState::Listener
+class ZuParamBase : public juce::AudioProcessorValueTreeState::Listener,
+                    public ZuAB_CompareHandler
 {
 public:
     ZuParamBase();
@@ -24,8 +26,16 @@ public:
     // slot is at "None" before its controls change.
     void resetToDefaults();
 
-    // Current value of a parameter in its own range.
+    // Current value of a parameter in its own range, and normalised to 0..1.
     float getParameterValue (int index) const;
+    float getNormalisedValue (int index) const;
+
+    void compareSwitch (bool toB) override;
+    void copyActiveSnapshot() override;
+    void storeSnapshotDefaults() override;
+
+    // A snapshot tree read from a saved state, if it has the expected shape.
+    static bool isValidSnapshotTree (const juce::ValueTree& tree);
 
     // Per-band slot order codes (12345 is the identity order).
     juce::Value slotOrder[ParamTable::numBands];
@@ -36,6 +46,9 @@ protected:
     void createParameterTree (juce::AudioProcessor& processor);
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    juce::ValueTree snapshot (bool b) { return snapshotTree.getChildWithName (b ? snapB : snapA); }
+    void storeLiveValuesInto (juce::ValueTree destination);
 
     juce::UndoManager undoManager;
     std::unique_ptr<juce::AudioProcessorValueTreeState> treeState;

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "params/StateElement.h"
 
 Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -9,6 +10,8 @@ Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
     // The engine exists before the tree, so the defaults pushed while the
     // parameters are added reach it and it starts from the default sound.
     createParameterTree (*this);
+
+    load();
 
     stopTimer (resendSlotControlsTimer);
     stopTimer (undoGroupingTimer);
@@ -66,17 +69,29 @@ juce::AudioProcessorEditor* Zutriax_freeAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock&)
+void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    juce::XmlElement element (StateElement::tag);
+    writeState (element);
+    copyXmlToBinary (element, destData);
 }
 
-void Zutriax_freeAudioProcessor::setStateInformation (const void*, int)
+void Zutriax_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    if (auto element = getXmlFromBinary (data, sizeInBytes))
+        restoreState (*element);
 }
 
 void Zutriax_freeAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    engine->setParameterById (parameterId, newValue);
+    sendToEngine (parameterId, newValue);
+}
+
+void Zutriax_freeAudioProcessor::sendToEngine (const juce::String& parameterId, float value)
+{
+    engine->setParameterById (parameterId, value);
     requestUndoGrouping();
 }
 
@@ -112,8 +127,7 @@ void Zutriax_freeAudioProcessor::resendSlotControls()
         for (int control = bandSlotOnOff; control <= bandButton4; ++control)
         {
             const int index = bandIndex (band, control);
-            engine->setParameterById (idOf (index), getParameterValue (index));
-            requestUndoGrouping();
+            sendToEngine (idOf (index), getParameterValue (index));
         }
     }
 }
@@ -132,6 +146,7 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     {
         case resendSlotControlsTimer: resendSlotControls(); break;
         case undoGroupingTimer:       undoManager.beginNewTransaction(); break;
+        case stateBusyTimer:          stateBusy.store (false); break;
         default: break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/ZuParamBase.h"
+#include "params/ZuTRIAX_AudioProcessorStates.h"
 #include "plugin/ZuTRIAX_EngineMain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,7 @@
 // parameter tree and the timers that group undo steps and finish restores.
 class Zutriax_freeAudioProcessor : public juce::AudioProcessor,
                                    public ZuParamBase,
-                                   private juce::MultiTimer
+                                   public ZuTRIAX_AudioProcessorStates
 {
 public:
     Zutriax_freeAudioProcessor();
@@ -52,6 +53,21 @@ public:
     // For tests and tools that inspect the signal path.
     ZuTRIAX_EngineMain& getEngine() noexcept { return *engine; }
 
+    // The state element shared by the host chunk and preset files.
+    void writeState (juce::XmlElement& element);
+    void restoreState (const juce::XmlElement& element);
+
+    // Preset commands (message thread). The save dialog lives in the editor;
+    // it hands the chosen file to savePresetAs.
+    bool savePreset();                                // false: no current file, ask for one
+    bool savePresetAs (juce::File chosen);
+    void initPreset();
+    bool loadPreset (const juce::File& file);
+    juce::File getSaveAsStartFolder() const;
+    PresetFiles::PresetList buildPresetList() const;
+    // Loads the previous or next preset of the browser's list; false when there is none.
+    bool stepPreset (bool next);
+
     // Any thread: called by the tree for every parameter change.
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
@@ -59,12 +75,19 @@ public:
     {
         resendSlotControlsTimer = 0,
         undoGroupingTimer = 1,
-        stateBusyTimer = 2,
+        stateBusyTimer = 2,   // clears stateBusy 300 ms after a restore
         // Picks up undo grouping requests from threads that may not touch timers.
         crossThreadPollTimer = 3
     };
 
     static constexpr int undoGroupingMs = 50;
+    static constexpr int restoreResendMs = 80;
+    static constexpr int compareResendMs = 40;
+    static constexpr int stateBusyMs = 300;
+
+protected:
+    // Every value on its way into the signal engine passes here.
+    virtual void sendToEngine (const juce::String& parameterId, float value);
 
 private:
     void timerCallback (int timerId) override;

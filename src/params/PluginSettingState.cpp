@@ -1,0 +1,109 @@
+#include "params/PluginSettingState.h"
+#include "params/StateElement.h"
+
+PluginSettingState::PluginSettingState() = default;
+
+juce::File PluginSettingState::getSettingsFolder() const
+{
+    if (settingsFolderOverride != juce::File())
+        return settingsFolderOverride;
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Zuvane");
+}
+
+juce::File PluginSettingState::getDefaultPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Zuvane/ZU-TRIAX_free");
+}
+
+// A file that exists but does not parse is kept beside the new one as
+// ".bad", so that whatever was in it is not lost, and the defaults apply.
+std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement()
+{
+    const auto file = getSettingsFile();
+    if (! file.existsAsFile())
+        return nullptr;
+
+    auto element = juce::XmlDocument::parse (file);
+    if (element == nullptr)
+        file.moveFileTo (file.withFileExtension ("settings.bad"));
+    return element;
+}
+
+void PluginSettingState::writeNewSettingsFile()
+{
+    juce::XmlElement element (StateElement::tag);
+    element.setAttribute ("presetLocation", getDefaultPresetFolder().getFullPathName());
+    element.setAttribute ("window_width", defaultWindowWidth);
+    element.setAttribute ("window_height", defaultWindowHeight);
+    element.writeTo (getSettingsFile());
+    presetFolderLocation = getDefaultPresetFolder().getFullPathName();
+}
+
+void PluginSettingState::load()
+{
+    const auto folder = getSettingsFolder();
+    if (folder.getFullPathName().isNotEmpty() && ! folder.isDirectory())
+        folder.createDirectory();
+
+    auto element = readSettingsElement();
+    if (element == nullptr)
+    {
+        writeNewSettingsFile();
+        return;
+    }
+
+    presetFolderLocation = element->getStringAttribute ("presetLocation");
+
+    int width = element->getIntAttribute ("window_width", 0);
+    int height = element->getIntAttribute ("window_height", 0);
+    if (width <= 0)
+    {
+        width = defaultWindowWidth;
+        height = defaultWindowHeight;
+        element->setAttribute ("window_width", width);
+        element->setAttribute ("window_height", height);
+        element->writeTo (getSettingsFile());
+    }
+
+    if (width != windowWidth)
+    {
+        windowWidth = width;
+        windowHeight = height;
+        save();
+    }
+}
+
+void PluginSettingState::save()
+{
+    const auto folder = getSettingsFolder();
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    auto element = readSettingsElement();
+    if (element == nullptr)
+    {
+        writeNewSettingsFile();
+        return;
+    }
+
+    // Updated in place, so attributes we do not know survive.
+    element->setAttribute ("presetLocation", getPresetFolderLocation());
+    element->setAttribute ("window_width", windowWidth);
+    element->setAttribute ("window_height", windowHeight);
+    element->writeTo (getSettingsFile());
+}
+
+void PluginSettingState::setWindowSize (int width, int height)
+{
+    if (width == windowWidth)
+        return;
+    windowWidth = width;
+    windowHeight = height;
+    save();
+}
+
+void PluginSettingState::setPresetFolderLocation (const juce::String& fullPath)
+{
+    presetFolderLocation = fullPath;
+    save();
+}
