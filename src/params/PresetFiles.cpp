@@ -4,7 +4,8 @@ namespace PresetFiles
 {
 bool write (const juce::File& file, const juce::XmlElement& state)
 {
-    if (! file.getParentDirectory().createDirectory())
+    // JUCE's replace would remove a folder standing at the target, with its content.
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
         return false;
 
     juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);

@@ -145,7 +145,13 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case resendSlotControlsTimer: resendSlotControls(); break;
-        case undoGroupingTimer:       undoManager.beginNewTransaction(); break;
+        case undoGroupingTimer:
+            // The tree records parameter changes for undo on a timer of its
+            // own that slows down when idle; copying its state makes it record
+            // the gesture that just ended, so the step closes where the pause is.
+            treeState->copyState();
+            undoManager.beginNewTransaction();
+            break;
         case stateBusyTimer:          stateBusy.store (false); break;
         default: break;
     }

@@ -107,7 +107,7 @@ TEST (RenderOptions, RejectsBadArgumentsWithAOneLineReason)
              Case { "a.wav", "missing OUTPUT" },
              Case { "a.wav b.wav c.wav", "unexpected argument 'c.wav'" },
              Case { "--demo out in.wav", "unexpected argument 'in.wav'" },
-             Case { "--demo out --set master_output=1", "cannot be combined with --set or --preset" },
+             Case { "--demo out --set master_output=1", "cannot be combined with --set, --preset or --save-preset" },
              Case { "--demo out --preset p.zupreset", "cannot be combined" } })
     {
         const auto result = parseLine (line);

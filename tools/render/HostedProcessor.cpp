@@ -50,6 +50,13 @@ RenderStatus HostedProcessor::configure (int inputChannels, const juce::File& pr
     return status;
 }
 
+RenderStatus HostedProcessor::savePreset (const juce::File& presetFile)
+{
+    auto status = RenderStatus::ok();
+    MessageThread::call ([&] { status = PresetLoading::save (*processor, presetFile); });
+    return status;
+}
+
 void HostedProcessor::prepare (double sampleRate, int maxBlockSize)
 {
     MessageThread::call ([&]

@@ -21,6 +21,9 @@ public:
     // Mono input (1 in / 2 out) or stereo (2 in / 2 out); then the preset,
     // then the settings; then the message loop runs for a while so the
     // processor's timers see the new state before the first block.
+    // Writes the current settings as a preset file, on the message thread.
+    RenderStatus savePreset (const juce::File& presetFile);
+
     RenderStatus configure (int inputChannels, const juce::File& preset,
                             const std::vector<RenderOptions::ParameterSetting>& settings);
 

@@ -1,4 +1,6 @@
 #include "PresetLoading.h"
+#include "params/PresetFiles.h"
+#include "params/StateElement.h"
 #include "plugin/PluginProcessor.h"
 
 namespace PresetLoading
@@ -15,9 +17,20 @@ RenderStatus checkReadable (const juce::File& presetFile)
 
 RenderStatus apply (Zutriax_freeAudioProcessor& processor, const juce::File& presetFile)
 {
-    // The plug-in cannot read its preset format yet; failing keeps a render
-    // from silently ignoring the preset the user asked for.
-    juce::ignoreUnused (processor, presetFile);
-    return RenderStatus::fileProblem ("preset files are not supported yet");
+    // The plug-in itself ignores files that are not its presets; here the
+    // user asked for this one, so say so instead of rendering without it.
+    const auto element = PresetFiles::read (presetFile);
+    if (element == nullptr || ! element->hasTagName (StateElement::tag))
+        return RenderStatus::fileProblem ("not a ZU-TRIAX_free preset file: " + presetFile.getFullPathName());
+
+    processor.loadPreset (presetFile);
+    return RenderStatus::ok();
+}
+
+RenderStatus save (Zutriax_freeAudioProcessor& processor, const juce::File& presetFile)
+{
+    if (! processor.savePresetAs (presetFile))
+        return RenderStatus::fileProblem ("cannot write preset file: " + presetFile.getFullPathName());
+    return RenderStatus::ok();
 }
 } // namespace PresetLoading

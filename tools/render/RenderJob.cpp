@@ -66,6 +66,8 @@ RenderJob RenderJob::fromOptions (const RenderOptions::Options& options)
     job.output = FilePaths::resolve (options.outputPath);
     if (options.presetPath.isNotEmpty())
         job.preset = FilePaths::resolve (options.presetPath);
+    if (options.savePresetPath.isNotEmpty())
+        job.savePreset = FilePaths::resolve (options.savePresetPath);
     job.settings = options.settings;
     job.blockSize = options.blockSize;
     job.tailSeconds = options.tailSeconds;
@@ -92,6 +94,12 @@ RenderStatus renderFile (const RenderJob& job, ConsoleReport& report)
     status = host.configure (inputChannels, job.preset, job.settings);
     if (status.failed())
         return status;
+    if (job.savePreset != juce::File())
+    {
+        status = host.savePreset (job.savePreset);
+        if (status.failed())
+            return status;
+    }
     host.prepare (sampleRate, job.blockSize);
 
     AtomicAudioWriter writer;
@@ -106,4 +114,18 @@ RenderStatus renderFile (const RenderJob& job, ConsoleReport& report)
     report.finishProgress();
 
     return status.failed() ? status : writer.commit();
+}
+
+RenderStatus savePresetOnly (const RenderJob& job)
+{
+    if (job.preset != juce::File())
+    {
+        const auto status = PresetLoading::checkReadable (job.preset);
+        if (status.failed())
+            return status;
+    }
+
+    HostedProcessor host;
+    const auto status = host.configure (2, job.preset, job.settings);
+    return status.failed() ? status : host.savePreset (job.savePreset);
 }

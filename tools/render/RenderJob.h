@@ -10,7 +10,8 @@
 struct RenderJob
 {
     juce::File input, output;
-    juce::File preset; // none when it is juce::File()
+    juce::File preset;     // none when it is juce::File()
+    juce::File savePreset; // written after the settings apply, when given
     std::vector<RenderOptions::ParameterSetting> settings;
     int blockSize = 512;
     double tailSeconds = 0.0;
@@ -22,3 +23,6 @@ struct RenderJob
 // Checks every file first, then renders on the calling thread, which plays
 // the audio thread's part (see MessageThread).
 RenderStatus renderFile (const RenderJob& job, ConsoleReport& report);
+
+// Applies the job's preset and settings and writes them as a preset file, without rendering.
+RenderStatus savePresetOnly (const RenderJob& job);

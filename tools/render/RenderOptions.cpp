@@ -40,7 +40,7 @@ std::optional<SampleFormat> parseSampleFormat (const juce::String& text)
 
 bool takesValue (const juce::String& option)
 {
-    return option == "--set" || option == "--preset" || option == "--block"
+    return option == "--set" || option == "--preset" || option == "--save-preset" || option == "--block"
         || option == "--tail" || option == "--bits" || option == "--demo";
 }
 
@@ -61,6 +61,14 @@ juce::String applyOption (Options& options, const juce::String& option, const ju
         if (value.isEmpty())
             return "--preset needs a file name";
         options.presetPath = value;
+        return {};
+    }
+
+    if (option == "--save-preset")
+    {
+        if (value.isEmpty())
+            return "--save-preset needs a file name";
+        options.savePresetPath = value;
         return {};
     }
 
@@ -101,14 +109,21 @@ juce::String applyOption (Options& options, const juce::String& option, const ju
     return {};
 }
 
-juce::String checkPositionals (const Options& options, const juce::StringArray& positionals)
+juce::String checkPositionals (Options& options, const juce::StringArray& positionals)
 {
     if (options.mode == Mode::demo)
     {
         if (! positionals.isEmpty())
             return "--demo writes its own files; unexpected argument " + quoted (positionals[0]);
-        if (! options.settings.empty() || options.presetPath.isNotEmpty())
-            return "--demo renders its own settings and cannot be combined with --set or --preset";
+        if (! options.settings.empty() || options.presetPath.isNotEmpty() || options.savePresetPath.isNotEmpty())
+            return "--demo renders its own settings and cannot be combined with --set, --preset or --save-preset";
+        return {};
+    }
+
+    // A preset can be made without rendering anything.
+    if (positionals.isEmpty() && options.savePresetPath.isNotEmpty())
+    {
+        options.mode = Mode::savePresetOnly;
         return {};
     }
 
@@ -251,6 +266,7 @@ ParseResult parse (const juce::StringArray& arguments)
 juce::String usageText()
 {
     return "Usage: zutriax-render INPUT OUTPUT [options]\n"
+           "       zutriax-render --save-preset FILE [--preset FILE] [--set ID=VALUE ...]\n"
            "       zutriax-render --demo OUTDIR [--block N] [--tail SECONDS] [--bits 16|24|32f] [--quiet]\n"
            "       zutriax-render --list-params\n"
            "\n"
@@ -262,6 +278,7 @@ juce::String usageText()
            "Options:\n"
            "  --set ID=VALUE     set a parameter, in its own range (repeatable; see --list-params)\n"
            "  --preset FILE      apply a .zupreset file before any --set values\n"
+           "  --save-preset FILE write the resulting settings as a .zupreset file\n"
            "  --block N          block size in samples, 1 to 65536 (default 512)\n"
            "  --tail SECONDS     silence rendered after the input, 0 to 600 (default 0)\n"
            "  --bits 16|24|32f   output samples: 16 or 24-bit integer, or 32-bit float (WAV only)\n"

@@ -13,6 +13,7 @@ enum class Mode
     render,
     listParams,
     demo,
+    savePresetOnly, // --save-preset without INPUT and OUTPUT
     help
 };
 
@@ -35,7 +36,7 @@ struct ParameterSetting
 struct Options
 {
     Mode mode = Mode::render;
-    juce::String inputPath, outputPath, presetPath, demoFolder;
+    juce::String inputPath, outputPath, presetPath, savePresetPath, demoFolder;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     double tailSeconds = 0.0;

@@ -22,6 +22,8 @@ int renderAsRequested (const RenderOptions::Options& options)
     ConsoleReport report (options.quiet);
     const auto status = options.mode == RenderOptions::Mode::demo
                           ? DemoRenders::run (FilePaths::resolve (options.demoFolder), options, report)
+                      : options.mode == RenderOptions::Mode::savePresetOnly
+                          ? savePresetOnly (RenderJob::fromOptions (options))
                           : renderFile (RenderJob::fromOptions (options), report);
     return status.failed() ? fail (status.message, status.exitCode) : RenderStatus::success;
 }
@@ -48,6 +50,7 @@ int main (int argc, char* argv[])
             return RenderStatus::success;
         case RenderOptions::Mode::render:
         case RenderOptions::Mode::demo:
+        case RenderOptions::Mode::savePresetOnly:
             break;
     }
 

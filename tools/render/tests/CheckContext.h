@@ -33,3 +33,4 @@ void checkExtraChannels (CheckContext&);
 void checkProgress (CheckContext&);
 void checkKeepsOutputOnFailure (CheckContext&);
 void checkDemo (CheckContext&);
+void checkPresets (CheckContext&);

@@ -39,7 +39,9 @@ const std::vector<ErrorCase> errorCases {
     { "output format unknown", { "@in.wav", "@out.mp3" }, 2, "use a .wav, .aif or .aiff name" },
     { "float output as AIFF", { "@in.wav", "@out.aiff", "--bits", "32f" }, 2, "32-bit float needs a .wav output" },
     { "preset missing", { "@in.wav", "@out.wav", "--preset", "@missing.zupreset" }, 1, "preset file not found" },
-    { "preset given", { "@in.wav", "@out.wav", "--preset", "@sound.zupreset" }, 1, "preset files are not supported yet" },
+    { "not a preset", { "@in.wav", "@out.wav", "--preset", "@sound.zupreset" }, 1, "not a ZU-TRIAX_free preset file" },
+    { "--save-preset without a name", { "@in.wav", "@out.wav", "--save-preset" }, 2, "--save-preset needs a value" },
+    { "demo with --save-preset", { "--demo", "@demo", "--save-preset", "@p.zupreset" }, 2, "cannot be combined" },
 };
 } // namespace
 

@@ -33,6 +33,7 @@ int main (int argc, char* argv[])
         { "progress", checkProgress },
         { "keeps-output-on-failure", checkKeepsOutputOnFailure },
         { "demo", checkDemo },
+        { "presets", checkPresets },
     };
 
     const auto group = argc == 4 ? groups.find (argv[1]) : groups.end();
