@@ -86,3 +86,27 @@ TEST (Settings, UnreadableFileIsKeptAsBad)
     ASSERT_TRUE (bad.existsAsFile());
     EXPECT_EQ (bad.loadFileAsString(), "\x01\x02 not xml <<<");
 }
+
+TEST (Settings, MutatedFilesNeverCrashAndAlwaysGiveAUsableSize)
+{
+    const juce::String valid = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                               R"(<ZUTRIAXFREE presetLocation="/p" window_width="1179" window_height="340"/>)";
+    juce::Random random (17);
+    for (int round = 0; round < 1000; ++round)
+    {
+        auto text = valid;
+        for (int edits = random.nextInt (6) + 1; --edits >= 0;)
+        {
+            const int at = random.nextInt (text.length() + 1);
+            const char* junk[] = { "\"", "<", ">", "-5", "99999999999", "&", "=", "\xc3", " " };
+            text = text.substring (0, at) + junk[random.nextInt (9)] + text.substring (at + random.nextInt (3));
+        }
+
+        SettingsFixture f;
+        f.folder.createDirectory();
+        f.settings.getSettingsFile().replaceWithText (text);
+        f.settings.load();
+        ASSERT_NE (f.file(), nullptr) << text;
+        ASSERT_NE (f.settings.getWindowWidth(), 0) << text;
+    }
+}
