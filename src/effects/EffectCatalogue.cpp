@@ -1,6 +1,12 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/ZuBlankProcessor.h"
 // Effect headers, in catalogue order (one line per effect as it lands):
+#include "effects/Clipper.h"
+#include "effects/Lofi.h"
+#include "effects/OverDrive.h"
+#include "effects/Compressor.h"
+#include "effects/EnvShaper.h"
+#include "effects/Gate.h"
 
 namespace EffectCatalogue
 {
@@ -44,6 +50,12 @@ std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
     // One case per effect as it lands; types not built yet pass audio through.
     switch (selectableType (type))
     {
+        case 15: return std::make_unique<ZuFoldBackerProcessor>();
+        case 16: return std::make_unique<ZuLofiProcessor>();
+        case 17: return std::make_unique<ZuOverDriveProcessor>();
+        case 18: return std::make_unique<ZuCompressorProcessor>();
+        case 19: return std::make_unique<ZuEnvShaperProcessor>();
+        case 20: return std::make_unique<ZuGateProcessor>();
         default:
             return std::make_unique<ZuBlankProcessor>();
     }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+
+// The "Hicut" stage of the distortion effects: a one-pole low-pass whose
+// cutoff glides to the knob's target, one ramp step per block. The state is
+// never cleared by a cutoff move, so sweeping the knob does not click.
+class RampedLowpass
+{
+public:
+    static constexpr double rampSeconds = 0.0004;
+
+    // The cutoff starts at startHz and ramps towards targetHz over the first
+    // blocks, so a new effect opens up from a low cutoff instead of clicking in.
+    RampedLowpass (float sampleRate, float startHz, float targetHz) noexcept
+        : cutoffHz (startHz)
+    {
+        cutoffHz.reset (sampleRate, rampSeconds);
+        cutoffHz.setValue (targetHz);
+        filter.setCutoff (startHz);
+        filter.setSampleRate (sampleRate);
+    }
+
+    // Any thread.
+    void setCutoffTarget (float hz) noexcept { cutoffHz.setValue (hz); }
+
+    // Prepare time: the ramp jumps to its target, and the filter takes that
+    // cutoff too, so a rate change in mid-ramp cannot strand the filter at a
+    // cutoff the knob no longer shows.
+    void setSampleRate (float sampleRate) noexcept
+    {
+        cutoffHz.reset (sampleRate, rampSeconds);
+        filter.setCutoff (cutoffHz.getCurrentValue());
+        filter.setSampleRate (sampleRate);
+    }
+
+    // Audio thread, once per block.
+    void advanceCutoff() noexcept
+    {
+        if (cutoffHz.isSmoothing())
+            filter.setCutoff (cutoffHz.getNextValue());
+    }
+
+    void process (float* data, int numSamples) noexcept
+    {
+        advanceCutoff();
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = filter.processLowpass (data[i]);
+    }
+
+    void clear() noexcept { filter.reset(); }
+
+private:
+    RampedValue cutoffHz;
+    OnePoleTpt filter;
+};

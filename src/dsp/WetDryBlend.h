@@ -1,0 +1,85 @@
+#pragma once
+
+#include "dsp/FastSqrt.h"
+#include "dsp/RampedValue.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <atomic>
+
+// The D/W knob of the distortion and dynamics effects: an equal-power
+// crossfade on the fastSqrt law, so the centre position is 0.75 on each side.
+// The dry gain steps once per block along a 0.0004 s ramp; the wet gain
+// (with any make-up gain folded in) fades sample by sample across each block
+// from where the previous block ended, so moving D/W or Gain never clicks.
+class WetDryBlend
+{
+public:
+    static constexpr double dryRampSeconds = 0.0004;
+
+    // A new blend is fully wet with the dry gain at 0; the editor's D/W follows.
+    explicit WetDryBlend (float sampleRate) noexcept { setSampleRate (sampleRate); }
+
+    // Any thread.
+    void setMix (float knob) noexcept
+    {
+        dryGain.setValue (fastSqrt (1.0f - knob));
+        wetGain.store (fastSqrt (knob), std::memory_order_relaxed);
+    }
+
+    // Prepare time: the dry ramp takes the new length and jumps to its target.
+    void setSampleRate (float sampleRate) noexcept { dryGain.reset (sampleRate, dryRampSeconds); }
+
+    // Back to fully wet with no wet fade pending.
+    void resetToWet() noexcept
+    {
+        lastWetGain = 1.0f;
+        setMix (1.0f);
+    }
+
+    // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
+    // for one or two channels that share the fade and the dry step.
+    void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
+    {
+        const float endGain = wetGain.load (std::memory_order_relaxed) * makeUp;
+        for (int channel = 0; channel < numChannels; ++channel)
+            fade (wet[channel], numSamples, lastWetGain, endGain);
+        lastWetGain = endGain;
+
+        const float dry = dryGain.getNextValue();
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            juce::FloatVectorOperations::multiply (output[channel], dry, numSamples);
+            juce::FloatVectorOperations::add (output[channel], wet[channel], numSamples);
+        }
+    }
+
+    void blend (float* output, float* wet, int numSamples, float makeUp) noexcept
+    {
+        blend (&output, &wet, 1, numSamples, makeUp);
+    }
+
+    // A block the effect leaves untouched still moves the dry ramp on.
+    void skipBlock() noexcept
+    {
+        if (dryGain.isSmoothing())
+            dryGain.getNextValue();
+    }
+
+private:
+    // The first sample gets the start gain, each next one (end - start) / n more.
+    static void fade (float* data, int numSamples, float startGain, float endGain) noexcept
+    {
+        if (startGain == endGain)
+        {
+            juce::FloatVectorOperations::multiply (data, startGain, numSamples);
+            return;
+        }
+        const float increment = (endGain - startGain) / (float) numSamples;
+        for (int i = 0; i < numSamples; ++i)
+            data[i] *= startGain + increment * (float) i;
+    }
+
+    RampedValue dryGain { 0.0f };
+    std::atomic<float> wetGain { 1.0f };
+    float lastWetGain = 1.0f;
+};

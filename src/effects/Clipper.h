@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp/RampedLowpass.h"
+#include "dsp/RampedValue.h"
+#include "dsp/WetDryBlend.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <atomic>
+#include <memory>
+
+// One channel of the Clipper: DC bias on everything above -40 dB, a hard clip
+// or a triangular fold-back at a symmetric threshold, a hicut, then D/W.
+class FoldBackerCore
+{
+public:
+    explicit FoldBackerCore (float sampleRate);
+
+    // Any thread.
+    void setThreshold (float knob) noexcept;
+    void setBias (float knob) noexcept;
+    void setHicut (float knob) noexcept;
+    void setGain (float knob) noexcept;
+    void setMix (float knob) noexcept { mix.setMix (knob); }
+    void setFold (bool on) noexcept { fold.store (on, std::memory_order_relaxed); }
+    void setBiasInverted (bool inverted) noexcept { biasSign.store (inverted ? -1.0f : 1.0f, std::memory_order_relaxed); }
+
+    // Prepare time.
+    void setSampleRate (float newSampleRate) noexcept;
+    void growScratch (int numSamples);
+
+    // Audio thread.
+    void reset() noexcept;
+    void process (float* x, int numSamples) noexcept;
+
+private:
+    float sampleRate;
+    std::atomic<float> gainLevel { 1.0f };
+    std::atomic<bool> fold { false };
+    std::atomic<float> biasSign { 1.0f };
+    juce::AudioBuffer<float> scratch;
+    WetDryBlend mix;
+    RampedValue threshold { 0.0f };
+    RampedValue bias { 0.0f };
+    RampedLowpass hicut;
+};
+
+// Type 15, "Clipper": Thresh, Bias, Hicut, Gain, D/W; Button1 Fold, Button2 inverts the bias.
+class ZuFoldBackerProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuFoldBackerProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void setParameter (int index, float value) override;
+    void reset() override;
+
+private:
+    std::unique_ptr<FoldBackerCore> left, right;
+};

@@ -1,0 +1,204 @@
+#include "effects/Compressor.h"
+#include "dsp/KnobLaws.h"
+#include "effects/EffectScratch.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double makeupRampSeconds = 0.0004;
+// ln 100: a one-pole with this many time constants in t settles to 1 % in t.
+constexpr float settleTo99Percent = -4.605f;
+// Keeps the detector input above zero without being audible.
+constexpr float detectorFloor = 1.0e-29f;
+constexpr float belowThresholdGain = 1.0f;
+
+constexpr float defaultThreshold = 1.0f;
+constexpr float defaultRatio = 0.0f;
+constexpr float defaultAttack = 0.3f;
+constexpr float defaultRelease = 0.5f;
+// reset() puts Rel at 0.3, not at its 0.5 default; the editor sends 0.5 when
+// the type is picked again, so this only shows if a host drives the slot alone.
+constexpr float releaseAfterReset = 0.3f;
+
+float exponentialKnob (float knob, float lowest, float highest) noexcept
+{
+    const float logLowest = std::log (lowest);
+    return std::exp (logLowest + (std::log (highest) - logLowest) * knob);
+}
+} // namespace
+
+CompressorCore::CompressorCore (float rate)
+    : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
+      scratch (2, EffectScratch::initialSamples)
+{
+    scratch.clear();
+    setThreshold (defaultThreshold);
+    setRatio (defaultRatio);
+    setAttack (defaultAttack);
+    setRelease (defaultRelease);
+    // Fades in from silence over the first blocks.
+    makeupGain.reset (sampleRate.load(), makeupRampSeconds);
+    makeupGain.setValue (1.0f);
+}
+
+float CompressorCore::timeConstant (float milliseconds) const noexcept
+{
+    return std::exp (settleTo99Percent / (milliseconds / 1000.0f * sampleRate.load (std::memory_order_relaxed)));
+}
+
+void CompressorCore::setThreshold (float knob) noexcept
+{
+    threshold.store (KnobLaws::decibelsToGain (66.0 * knob - 60.0), std::memory_order_relaxed);
+}
+
+void CompressorCore::setRatio (float knob) noexcept
+{
+    // A log law on a skewed knob: 1 at 0, 2.66 in the middle, 55.9 (practically
+    // a limiter) at 1.
+    const float u = std::exp (std::log (20.0f) * knob);
+    const float v = std::log (1.0f + 100.0f * 0.92f * (u - 1.0f) / 19.0f);
+    const float ratio = 1.0f / (1.0f - v / std::log (101.0f));
+    inverseRatio.store (1.0f / ratio, std::memory_order_relaxed);
+}
+
+void CompressorCore::setAttack (float knob) noexcept
+{
+    attackKnob.store (knob, std::memory_order_relaxed);
+    attackCoef.store (timeConstant (exponentialKnob (knob, 0.3f, 100.0f)), std::memory_order_relaxed);
+}
+
+void CompressorCore::setRelease (float knob) noexcept
+{
+    releaseKnob.store (knob, std::memory_order_relaxed);
+    const float milliseconds = exponentialKnob (knob, 5.0f, 1000.0f);
+    releaseCoef.store (timeConstant (milliseconds), std::memory_order_relaxed);
+    // The detector lets go four times faster than the gain recovers, so the
+    // gain, not the detector, sets how the release sounds.
+    detectorReleaseCoef.store (timeConstant (0.25f * milliseconds), std::memory_order_relaxed);
+}
+
+void CompressorCore::setGain (float knob) noexcept { makeupGain.setValue (KnobLaws::decibelsToGain (16.0 * knob)); }
+
+void CompressorCore::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    makeupGain.reset (newSampleRate, makeupRampSeconds);
+    setAttack (attackKnob.load (std::memory_order_relaxed));
+    setRelease (releaseKnob.load (std::memory_order_relaxed));
+}
+
+void CompressorCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
+
+void CompressorCore::resetControls() noexcept
+{
+    setThreshold (defaultThreshold);
+    setRatio (defaultRatio);
+    setAttack (defaultAttack);
+    setRelease (releaseAfterReset);
+    makeupGain.setValue (1.0f);
+    gain = 1.0f;
+}
+
+void CompressorCore::process (float* x, int numSamples) noexcept
+{
+    float* level = scratch.getWritePointer (0);
+    juce::FloatVectorOperations::abs (level, x, numSamples);
+    juce::FloatVectorOperations::add (level, detectorFloor, numSamples);
+
+    // Threshold and ratio are read once, so the curve's exponent and scale
+    // always belong together.
+    const float thresholdLevel = threshold.load (std::memory_order_relaxed);
+    const float inverse = inverseRatio.load (std::memory_order_relaxed);
+    const float gainExponent = inverse - 1.0f;
+    const float gainScale = std::pow (thresholdLevel, 1.0f - inverse) * belowThresholdGain;
+    const float attack = attackCoef.load (std::memory_order_relaxed);
+    const float release = releaseCoef.load (std::memory_order_relaxed);
+    const float detectorRelease = detectorReleaseCoef.load (std::memory_order_relaxed);
+
+    float env = envelope;
+    float g = gain;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float d = level[i];
+        env = d >= env ? d : d + (env - d) * detectorRelease;
+
+        // Above the threshold the output level is T * (e / T)^(1 / R).
+        const float target = env > thresholdLevel ? std::pow (env, gainExponent) * gainScale : belowThresholdGain;
+        g = target + (g - target) * (g > target ? attack : release);
+
+        if (env < 1.0e-10f)
+            env = 0.0f;
+        x[i] *= g;
+    }
+    envelope = env;
+    gain = g;
+
+    juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
+}
+
+ZuCompressorProcessor::ZuCompressorProcessor() { initialise(); }
+
+void ZuCompressorProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    setTempo (120.0f);
+    stageBlockSize = 0;
+    left = std::make_unique<CompressorCore> (stageSampleRate);
+    right = std::make_unique<CompressorCore> (stageSampleRate);
+}
+
+void ZuCompressorProcessor::growScratch (int numSamples)
+{
+    left->growScratch (numSamples);
+    right->growScratch (numSamples);
+    stageBlockSize = numSamples;
+}
+
+void ZuCompressorProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuCompressorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+    if (numSamples != stageBlockSize)
+        growScratch (numSamples);
+    left->process (buffer.getWritePointer (0), numSamples);
+    right->process (buffer.getWritePointer (1), numSamples);
+}
+
+void ZuCompressorProcessor::setParameter (int index, float value)
+{
+    if (left == nullptr || right == nullptr)
+        return;
+    for (auto* core : { left.get(), right.get() })
+    {
+        switch (index)
+        {
+            case 0: core->setThreshold (value); break;
+            case 1: core->setRatio (value); break;
+            case 2: core->setAttack (value); break;
+            case 3: core->setRelease (value); break;
+            case 4: core->setGain (value); break;
+            default: break;
+        }
+    }
+}
+
+void ZuCompressorProcessor::reset()
+{
+    left->resetControls();
+    right->resetControls();
+}

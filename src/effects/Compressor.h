@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dsp/RampedValue.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <atomic>
+#include <memory>
+
+// One channel of the Compressor: a peak detector with instant attack, a
+// hard-knee static curve and a gain smoothed with separate attack and release.
+class CompressorCore
+{
+public:
+    explicit CompressorCore (float sampleRate);
+
+    // Any thread.
+    void setThreshold (float knob) noexcept;
+    void setRatio (float knob) noexcept;
+    void setAttack (float knob) noexcept;
+    void setRelease (float knob) noexcept;
+    void setGain (float knob) noexcept;
+
+    // Prepare time: the time constants follow the new rate.
+    void setSampleRate (float newSampleRate) noexcept;
+    void growScratch (int numSamples);
+
+    // Audio thread.
+    void resetControls() noexcept;
+    void process (float* x, int numSamples) noexcept;
+
+private:
+    float timeConstant (float milliseconds) const noexcept;
+
+    // Read by the knob setters, which may run on another thread than prepare.
+    std::atomic<float> sampleRate;
+    std::atomic<float> threshold { 1.0f };
+    std::atomic<float> inverseRatio { 1.0f };
+    std::atomic<float> attackCoef { 0.0f };
+    std::atomic<float> releaseCoef { 0.0f };
+    std::atomic<float> detectorReleaseCoef { 0.0f };
+    // Knob positions, so the times can be recomputed for a new rate.
+    std::atomic<float> attackKnob { 0.0f };
+    std::atomic<float> releaseKnob { 0.0f };
+    float envelope = 0.0f;
+    float gain = 1.0f;
+    juce::AudioBuffer<float> scratch;
+    RampedValue makeupGain { 0.0f };
+};
+
+// Type 18, "Compressor": Thresh, Ratio, Atk, Rel, Gain. Each channel is
+// compressed by its own level: there is no stereo link.
+class ZuCompressorProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuCompressorProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void setParameter (int index, float value) override;
+    void reset() override;
+
+private:
+    void growScratch (int numSamples);
+
+    std::unique_ptr<CompressorCore> left, right;
+};

@@ -1,0 +1,196 @@
+#include "effects/EnvShaper.h"
+#include "dsp/KnobLaws.h"
+#include "effects/EffectScratch.h"
+
+#include <cmath>
+
+namespace
+{
+float powerOfTen (float exponent) noexcept { return std::pow (10.0f, exponent); }
+
+// Settings fixed at the factory; no knob reaches them.
+constexpr float outputSetting = 0.5f;
+constexpr float toneSetting = 0.48f;
+constexpr float attackFallSetting = 0.35f;
+constexpr float sustainRiseSetting = 0.35f;
+
+// 10^(2 * 0.5 - 1) = 1: no level change from the shaper itself.
+const float outputScale = powerOfTen (2.0f * outputSetting - 1.0f);
+const float attackFall = 1.0f - powerOfTen (-2.0f - 4.0f * attackFallSetting);
+const float sustainRise = powerOfTen (-4.0f * sustainRiseSetting);
+
+// The tone filter: a one-pole low-pass with unity gain at DC, so the shaping
+// acts on a copy with the very top slightly softened; at this tone setting no
+// direct path is mixed in.
+constexpr float toneDirect = 0.0f;
+constexpr float toneCoef = toneSetting * 1.8f + 0.1f;
+constexpr float toneFeedback = 1.0f - toneCoef;
+
+// An attack follower this low at a block end means the input has been silent
+// for long: everything restarts from exact zeros.
+constexpr float silentEnvelope = 1.0e-10f;
+} // namespace
+
+EnvShaperCore::EnvShaperCore (float rate)
+    : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
+      scratch (2, EffectScratch::initialSamples),
+      mix (sampleRate)
+{
+    scratch.clear();
+    updateCoefficients();
+}
+
+void EnvShaperCore::setGain (float knob) noexcept
+{
+    gainLevel.store (KnobLaws::decibelsToGain (12.0 * knob), std::memory_order_relaxed);
+}
+
+void EnvShaperCore::setSampleRate (float newSampleRate) noexcept
+{
+    // The followers run on per-sample constants that do not follow the rate.
+    sampleRate = newSampleRate;
+    mix.setSampleRate (sampleRate);
+}
+
+void EnvShaperCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
+
+void EnvShaperCore::updateCoefficients() noexcept
+{
+    const float attack = attackKnob.load (std::memory_order_relaxed);
+    const bool attackBoosts = attackUp.load (std::memory_order_relaxed);
+    if (attack != appliedAttackKnob || attackBoosts != appliedAttackUp)
+    {
+        appliedAttackKnob = attack;
+        appliedAttackUp = attackBoosts;
+        // 0.5 is neutral: both followers rise at 10^-1.5. Away from it one of
+        // them slows down, down to 10^-4 (boost) or 10^-3.975 (cut).
+        const float shape = attackBoosts ? 0.5f + 0.5f * attack : 0.5f - 0.495f * attack;
+        attackRise1 = shape > 0.5f ? powerOfTen (-1.5f) : powerOfTen (5.0f * shape - 4.0f);
+        attackRise2 = shape > 0.5f ? powerOfTen (1.0f - 5.0f * shape) : powerOfTen (-1.5f);
+    }
+
+    const float sustain = sustainKnob.load (std::memory_order_relaxed);
+    const bool sustainBoosts = sustainUp.load (std::memory_order_relaxed);
+    if (sustain != appliedSustainKnob || sustainBoosts != appliedSustainUp)
+    {
+        appliedSustainKnob = sustain;
+        appliedSustainUp = sustainBoosts;
+        const float shape = sustainBoosts ? 0.5f + 0.5f * sustain : 0.5f - 0.4f * sustain;
+        sustainFall1 = shape > 0.5f ? 1.0f - powerOfTen (-4.5f) : 1.0f - powerOfTen (-3.15f - 2.7f * shape);
+        sustainFall2 = shape > 0.5f ? 1.0f - powerOfTen (2.7f * shape - 5.85f) : 1.0f - powerOfTen (-4.5f);
+    }
+}
+
+void EnvShaperCore::clearMemories() noexcept
+{
+    attackEnv1 = attackEnv2 = sustainEnv1 = sustainEnv2 = {};
+    toneStateLeft = toneStateRight = 0.0f;
+}
+
+void EnvShaperCore::reset() noexcept
+{
+    gainLevel.store (1.0f, std::memory_order_relaxed);
+    setAttack (0.0f);
+    setSustain (0.0f);
+    setAttackCuts (false);
+    setSustainCuts (false);
+    clearMemories();
+    updateCoefficients();
+    mix.resetToWet();
+}
+
+void EnvShaperCore::process (float* left, float* right, int numSamples) noexcept
+{
+    updateCoefficients();
+
+    float* shapedLeft = scratch.getWritePointer (0);
+    float* shapedRight = scratch.getWritePointer (1);
+
+    Follower a1 = attackEnv1, a2 = attackEnv2, s1 = sustainEnv1, s2 = sustainEnv2;
+    float toneL = toneStateLeft, toneR = toneStateRight;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float l = left[i];
+        const float r = right[i];
+        const float detector = std::abs (l + r);
+        a1.step (detector, attackRise1, attackFall);
+        a2.step (detector, attackRise2, attackFall);
+        s1.step (detector, sustainRise, sustainFall1);
+        s2.step (detector, sustainRise, sustainFall2);
+        const float shaping = a1.level - a2.level + s1.level - s2.level;
+
+        toneL = toneCoef * l + toneFeedback * toneL;
+        toneR = toneCoef * r + toneFeedback * toneR;
+        shapedLeft[i] = (shaping * (toneDirect * l + toneL) + l) * outputScale;
+        shapedRight[i] = (shaping * (toneDirect * r + toneR) + r) * outputScale;
+    }
+    attackEnv1 = a1;
+    attackEnv2 = a2;
+    sustainEnv1 = s1;
+    sustainEnv2 = s2;
+    toneStateLeft = toneL;
+    toneStateRight = toneR;
+
+    if (attackEnv1.level < silentEnvelope)
+        clearMemories();
+
+    juce::FloatVectorOperations::clip (shapedLeft, shapedLeft, -1.0f, 1.0f, numSamples);
+    juce::FloatVectorOperations::clip (shapedRight, shapedRight, -1.0f, 1.0f, numSamples);
+
+    float* outputs[] = { left, right };
+    float* shaped[] = { shapedLeft, shapedRight };
+    mix.blend (outputs, shaped, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
+}
+
+ZuEnvShaperProcessor::ZuEnvShaperProcessor() { initialise(); }
+
+void ZuEnvShaperProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    setTempo (120.0f);
+    core = std::make_unique<EnvShaperCore> (stageSampleRate);
+}
+
+void ZuEnvShaperProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        core->setSampleRate (stageSampleRate);
+    }
+    core->growScratch (maximumBlockSize);
+    stageBlockSize = maximumBlockSize;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuEnvShaperProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+    if (numSamples != stageBlockSize)
+    {
+        core->growScratch (numSamples);
+        stageBlockSize = numSamples;
+    }
+    core->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}
+
+void ZuEnvShaperProcessor::setParameter (int index, float value)
+{
+    if (core == nullptr)
+        return;
+    switch (index)
+    {
+        case 0: core->setAttack (value); break;
+        case 1: core->setSustain (value); break;
+        case 2: core->setGain (value); break;
+        case 3: core->setMix (value); break;
+        case 6: core->setAttackCuts (value > 0.0f); break;
+        case 7: core->setSustainCuts (value > 0.0f); break;
+        default: break;
+    }
+}
+
+void ZuEnvShaperProcessor::reset() { core->reset(); }

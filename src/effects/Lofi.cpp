@@ -1,0 +1,176 @@
+#include "effects/Lofi.h"
+#include "dsp/KnobLaws.h"
+#include "effects/EffectScratch.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double controlRampSeconds = 0.0004;
+// Mod glides slowly (a block per step), so sweeping it never jumps the crush.
+constexpr double modRampSeconds = 0.01;
+constexpr float lfoMinHz = 0.05f;
+constexpr float lfoMaxHz = 10.0f;
+constexpr float defaultRateKnob = 0.3f;
+} // namespace
+
+LofiCore::LofiCore (float rate)
+    : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
+      scratch (1, EffectScratch::initialSamples),
+      mix (sampleRate),
+      hicut (sampleRate, 0.0f, 18000.0f)
+{
+    scratch.clear();
+    lofiAmount.reset (sampleRate, controlRampSeconds);
+    modSmoother.reset (sampleRate, modRampSeconds);
+}
+
+void LofiCore::setMod (float knob) noexcept { modSmoother.setValue (KnobLaws::skewed (knob) * 0.9f); }
+
+void LofiCore::setLofi (float knob) noexcept { lofiAmount.setValue (KnobLaws::skewed (knob)); }
+
+void LofiCore::setHicut (float knob) noexcept { hicut.setCutoffTarget (KnobLaws::hicutHz (knob)); }
+
+void LofiCore::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    hicut.setSampleRate (sampleRate);
+    lofiAmount.reset (sampleRate, controlRampSeconds);
+    mix.setSampleRate (sampleRate);
+    modSmoother.reset (sampleRate, modRampSeconds);
+}
+
+void LofiCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
+
+void LofiCore::reset() noexcept
+{
+    lfoValue = 0.0f;
+    modAmount = 1.0f;
+    mix.resetToWet();
+    setMod (0.0f);
+    setLofi (0.0f);
+    setHicut (0.0f);
+}
+
+void LofiCore::process (float* x, const float* phases, int numSamples) noexcept
+{
+    const float v = juce::jlimit (0.0f, 1.0f, lofiAmount.getNextValue() + lfoValue);
+    // 0.0001 at v = 0 (inaudible) to 0.9 at v = 1, on the doubled signal.
+    const float step = 1.0f - (0.9999f - v * 0.89989996f);
+
+    modAmount = modSmoother.getNextValue();
+    // Squared triangle of the phase: 0 at the cycle ends, 1 in the middle.
+    // Only where the block ends matters, as the step is held per block.
+    const float triangle = 1.0f - 2.0f * std::abs (phases[numSamples - 1] - 0.5f);
+    lfoValue = triangle * triangle * modAmount;
+
+    // Quantising twice the signal and halving the result keeps the dry path
+    // exact; halves round away from zero.
+    float* wet = scratch.getWritePointer (0);
+    if (step == 0.0f)
+    {
+        juce::FloatVectorOperations::clear (wet, numSamples);
+    }
+    else
+    {
+        const float halfStep = step * 0.5f;
+        for (int i = 0; i < numSamples; ++i)
+            wet[i] = std::round ((x[i] * 2.0f) / step) * halfStep;
+    }
+
+    hicut.process (wet, numSamples);
+    mix.blend (x, wet, numSamples, 1.0f);
+}
+
+ZuLofiProcessor::ZuLofiProcessor() { initialise(); }
+
+void ZuLofiProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    setTempo (120.0f);
+    stageBlockSize = 0;
+    left = std::make_unique<LofiCore> (stageSampleRate);
+    right = std::make_unique<LofiCore> (stageSampleRate);
+    lfo.setSampleRate (stageSampleRate);
+    lfo.setRange (lfoMinHz, lfoMaxHz);
+    lfo.setRateKnob (defaultRateKnob);
+    phases.setSize (2, EffectScratch::initialSamples);
+    phases.clear();
+}
+
+void ZuLofiProcessor::growScratch (int numSamples)
+{
+    left->growScratch (numSamples);
+    right->growScratch (numSamples);
+    EffectScratch::grow (phases, numSamples);
+    stageBlockSize = numSamples;
+}
+
+void ZuLofiProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
+        lfo.setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuLofiProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+    if (numSamples != stageBlockSize)
+        growScratch (numSamples);
+
+    float* leftPhases = phases.getWritePointer (0);
+    float* rightPhases = leftPhases;
+    if (stereoLfo.load (std::memory_order_relaxed))
+    {
+        rightPhases = phases.getWritePointer (1);
+        lfo.fillStereo (leftPhases, rightPhases, numSamples);
+    }
+    else
+    {
+        lfo.fillMono (leftPhases, numSamples);
+    }
+
+    left->process (buffer.getWritePointer (0), leftPhases, numSamples);
+    right->process (buffer.getWritePointer (1), rightPhases, numSamples);
+}
+
+void ZuLofiProcessor::setParameter (int index, float value)
+{
+    if (left == nullptr || right == nullptr)
+        return;
+    switch (index)
+    {
+        case 0: lfo.setRateKnob (value); return;
+        case 5: stereoLfo.store (value > 0.0f, std::memory_order_relaxed); return;
+        default: break;
+    }
+    for (auto* core : { left.get(), right.get() })
+    {
+        switch (index)
+        {
+            case 1: core->setMod (value); break;
+            case 2: core->setLofi (value); break;
+            case 3: core->setHicut (value); break;
+            case 4: core->setMix (value); break;
+            default: break;
+        }
+    }
+}
+
+void ZuLofiProcessor::reset()
+{
+    left->reset();
+    right->reset();
+    lfo.setRateKnob (defaultRateKnob);
+    stereoLfo.store (false, std::memory_order_relaxed);
+}

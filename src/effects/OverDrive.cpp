@@ -1,0 +1,194 @@
+#include "effects/OverDrive.h"
+#include "dsp/KnobLaws.h"
+#include "effects/EffectScratch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double rampSeconds = 0.0004;
+constexpr float pi = 3.1415927f;
+constexpr float twoPi = 6.2831855f;
+// The normalising gain is taken at this argument at most: from Drive 5 on,
+// a full-scale input already reaches the shaper's peak.
+constexpr float normaliseLimit = 1.5707964f;
+constexpr float outputGain = 1.0f;
+// Blocks at or below this peak (both channels) are left alone.
+constexpr float silenceLevel = 1.0e-7f;
+
+// Two parabolas that together approximate sin(v) on -pi..pi.
+inline float parabolicSine (float v) noexcept
+{
+    return v >= 0.0f ? 1.2732395f * v - 0.40528473f * v * v
+                     : 0.40528473f * v * v + 1.2732395f * v;
+}
+
+// One step of wrapping into -pi..pi, not a full modulo: at the top of the
+// Drive range loud peaks land beyond 3 pi and come out of the parabola far
+// above full scale. That hard edge is part of the full-drive sound.
+inline float wrapOnce (float v) noexcept
+{
+    if (v < -pi)
+        return v + twoPi;
+    if (v > pi)
+        return v - twoPi;
+    return v;
+}
+} // namespace
+
+OverDriveCore::OverDriveCore (float rate)
+    : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
+      scratch (2, EffectScratch::initialSamples),
+      mix (sampleRate),
+      hicut (sampleRate, 0.0f, 18000.0f)
+{
+    scratch.clear();
+    rectAmount.reset (sampleRate, rampSeconds);
+    drive.reset (sampleRate, rampSeconds);
+    drive.setValue (1.0f);
+}
+
+void OverDriveCore::setRect (float knob) noexcept { rectAmount.setValue (KnobLaws::skewed (knob)); }
+
+void OverDriveCore::setDrive (float knob) noexcept { drive.setValue (KnobLaws::skewed (knob) * 39.0f + 1.0f); }
+
+void OverDriveCore::setHicut (float knob) noexcept { hicut.setCutoffTarget (KnobLaws::hicutHz (knob)); }
+
+void OverDriveCore::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    rectAmount.reset (sampleRate, rampSeconds);
+    mix.setSampleRate (sampleRate);
+    drive.reset (sampleRate, rampSeconds);
+    hicut.setSampleRate (sampleRate);
+}
+
+void OverDriveCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
+
+void OverDriveCore::reset() noexcept
+{
+    mix.resetToWet();
+    setRect (0.0f);
+    setDrive (0.0f);
+    setHicut (0.0f);
+}
+
+void OverDriveCore::skipSilentBlock() noexcept
+{
+    if (rectAmount.isSmoothing())
+        rectAmount.getNextValue();
+    if (drive.isSmoothing())
+        drive.getNextValue();
+    hicut.advanceCutoff();
+    mix.skipBlock();
+    hicut.clear();
+}
+
+void OverDriveCore::process (float* x, int numSamples) noexcept
+{
+    using Vector = juce::FloatVectorOperations;
+    float* wet = scratch.getWritePointer (0);
+
+    const float r = rectAmount.getNextValue();
+    if (r > 0.0f)
+    {
+        float* rectified = scratch.getWritePointer (1);
+        Vector::abs (rectified, x, numSamples);
+        if (1.0f - r == 0.0f)
+            Vector::clear (wet, numSamples);
+        else
+            Vector::copyWithMultiply (wet, x, 1.0f - r, numSamples);
+        Vector::addWithMultiply (wet, rectified, r, numSamples);
+    }
+    else
+    {
+        Vector::copy (wet, x, numSamples);
+    }
+
+    const float angle = drive.getNextValue() * pi * 0.1f;
+    const float normaliseAt = angle < 0.01f ? 0.01f : wrapOnce (std::min (normaliseLimit, angle));
+    // Brings a full-scale input back to full scale at low drive.
+    const float normalise = 1.0f / parabolicSine (normaliseAt);
+
+    for (int i = 0; i < numSamples; ++i)
+        wet[i] = parabolicSine (wrapOnce (wet[i] * angle)) * normalise;
+
+    hicut.process (wet, numSamples);
+    mix.blend (x, wet, numSamples, outputGain);
+}
+
+ZuOverDriveProcessor::ZuOverDriveProcessor() { initialise(); }
+
+void ZuOverDriveProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    setTempo (120.0f);
+    left = std::make_unique<OverDriveCore> (stageSampleRate);
+    right = std::make_unique<OverDriveCore> (stageSampleRate);
+}
+
+void ZuOverDriveProcessor::growScratch (int numSamples)
+{
+    left->growScratch (numSamples);
+    right->growScratch (numSamples);
+    stageBlockSize = numSamples;
+}
+
+void ZuOverDriveProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuOverDriveProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+    if (numSamples != stageBlockSize)
+        growScratch (numSamples);
+
+    // Silence is judged on both channels together, so the two sides never
+    // disagree about whether their filters were cleared.
+    if (buffer.getMagnitude (0, numSamples) > silenceLevel)
+    {
+        left->process (buffer.getWritePointer (0), numSamples);
+        right->process (buffer.getWritePointer (1), numSamples);
+    }
+    else
+    {
+        left->skipSilentBlock();
+        right->skipSilentBlock();
+    }
+}
+
+void ZuOverDriveProcessor::setParameter (int index, float value)
+{
+    if (left == nullptr || right == nullptr)
+        return;
+    for (auto* core : { left.get(), right.get() })
+    {
+        switch (index)
+        {
+            case 0: core->setRect (value); break;
+            case 1: core->setDrive (value); break;
+            case 2: core->setHicut (value); break;
+            case 3: core->setMix (value); break;
+            default: break;
+        }
+    }
+}
+
+void ZuOverDriveProcessor::reset()
+{
+    left->reset();
+    right->reset();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp/RampedLowpass.h"
+#include "dsp/RampedValue.h"
+#include "dsp/WetDryBlend.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <memory>
+
+// One channel of the OverDrive: a blend with the rectified signal, driven into
+// a sine shaper, then a hicut and D/W.
+class OverDriveCore
+{
+public:
+    explicit OverDriveCore (float sampleRate);
+
+    // Any thread.
+    void setRect (float knob) noexcept;
+    void setDrive (float knob) noexcept;
+    void setHicut (float knob) noexcept;
+    void setMix (float knob) noexcept { mix.setMix (knob); }
+
+    // Prepare time.
+    void setSampleRate (float newSampleRate) noexcept;
+    void growScratch (int numSamples);
+
+    // Audio thread.
+    void reset() noexcept;
+    void process (float* x, int numSamples) noexcept;
+    // A silent block: controls move on, the filter forgets, the audio is left alone.
+    void skipSilentBlock() noexcept;
+
+private:
+    float sampleRate;
+    juce::AudioBuffer<float> scratch;
+    WetDryBlend mix;
+    RampedValue rectAmount { 0.0f };
+    RampedValue drive { 0.0f };
+    RampedLowpass hicut;
+};
+
+// Type 17, "OverDrive": Rect, Drive, Hicut, D/W.
+class ZuOverDriveProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuOverDriveProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void setParameter (int index, float value) override;
+    void reset() override;
+
+private:
+    void growScratch (int numSamples);
+
+    std::unique_ptr<OverDriveCore> left, right;
+};
