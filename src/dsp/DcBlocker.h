@@ -6,6 +6,11 @@
 class DcBlocker
 {
 public:
+    // Gain at Nyquist, 2 / (1 + 0.995): the blocker lifts the highs a little.
+    // A feedback loop through it must stay at or below 1 / peakGain overall,
+    // or the top of the spectrum grows on every pass.
+    static constexpr float peakGain = 2.0f / 1.995f;
+
     void reset() noexcept
     {
         previousInput = 0.0f;

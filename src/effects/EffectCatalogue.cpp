@@ -1,6 +1,10 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/ZuBlankProcessor.h"
 // Effect headers, in catalogue order (one line per effect as it lands):
+#include "effects/Delay.h"
+#include "effects/EnvDelay.h"
+#include "effects/PingPongDelay.h"
+#include "effects/Reverb.h"
 #include "effects/Clipper.h"
 #include "effects/Lofi.h"
 #include "effects/OverDrive.h"
@@ -50,6 +54,10 @@ std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
     // One case per effect as it lands; types not built yet pass audio through.
     switch (selectableType (type))
     {
+        case 1: return std::make_unique<ZuSimpleDelayProcessor>();
+        case 2: return std::make_unique<ZuEnvDelayProcessor>();
+        case 3: return std::make_unique<ZuPingPongDelayProcessor>();
+        case 4: return std::make_unique<ZuReverbProcessor>();
         case 15: return std::make_unique<ZuFoldBackerProcessor>();
         case 16: return std::make_unique<ZuLofiProcessor>();
         case 17: return std::make_unique<ZuOverDriveProcessor>();

@@ -1,0 +1,239 @@
+#include "effects/Delay.h"
+#include "dsp/FastSqrt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float longestMemorySeconds = 5.0f; // 4 s of delay plus room for the glide
+constexpr int initialScratchSamples = 4096;
+
+// Ramp lengths, all stepped once per block. The time ramp is short because
+// the per-sample glide does the real smoothing.
+constexpr double timeRampSeconds = 0.0001;
+constexpr double controlRampSeconds = 0.0004;
+constexpr double duckRampSeconds = 0.0006;
+
+// Feedback dip while the delay time moves.
+constexpr float timeChangeDuck = 0.83f;
+
+// The repeats sit a little above the input at full level.
+constexpr float repeatsMakeUp = 1.2f;
+
+// Below this the line counts as empty and the input passes bit for bit.
+constexpr float silenceThreshold = 1.0e-7f;
+
+constexpr float defaultTimeKnob = 0.5f;
+} // namespace
+
+SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate, float initialSeconds)
+    : isLeft (isLeftChannel), sampleRate (rate), time (initialSeconds)
+{
+    hicut.setCutoff (cutoff.getCurrentValue());
+    setSampleRate (rate);
+    ensureScratch (initialScratchSamples);
+}
+
+void SimpleDelayChannel::setRamps() noexcept
+{
+    time.reset (sampleRate, timeRampSeconds);
+    feedback.reset (sampleRate, controlRampSeconds);
+    duck.setRamp (sampleRate, duckRampSeconds);
+    level.reset (sampleRate, controlRampSeconds);
+    panGain.reset (sampleRate, controlRampSeconds);
+    cutoff.reset (sampleRate, controlRampSeconds);
+}
+
+void SimpleDelayChannel::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    hicut.setSampleRate (sampleRate);
+    setRamps();
+    line.prepare (longestMemorySeconds, sampleRate);
+    line.jumpTo (time.getTargetValue());
+}
+
+void SimpleDelayChannel::ensureScratch (int numSamples)
+{
+    if ((int) wet.size() < numSamples)
+    {
+        wet.resize ((size_t) numSamples);
+        seconds.resize ((size_t) numSamples);
+    }
+}
+
+float SimpleDelayChannel::hicutHz (float knob) noexcept
+{
+    // 18 kHz at 0 (where the filter is off), about 3.5 kHz at 0.5, 300 Hz at 1:
+    // most of the travel is spent where the cut is clearly heard.
+    return 18000.0f - 17700.0f * (1.0f - (std::pow (20.0f, 1.0f - knob) - 1.0f) / 19.0f);
+}
+
+void SimpleDelayChannel::setFeedbackKnob (float knob) noexcept { feedback.setValue (fastSqrt (knob)); }
+
+void SimpleDelayChannel::setHicutKnob (float knob) noexcept
+{
+    hicutOn.store (knob > 0.0f, std::memory_order_relaxed);
+    cutoff.setValue (hicutHz (knob));
+}
+
+void SimpleDelayChannel::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
+void SimpleDelayChannel::setLevelKnob (float knob) noexcept { level.setValue (knob); }
+
+void SimpleDelayChannel::retime (float newSeconds) noexcept
+{
+    if (newSeconds != time.getTargetValue())
+        time.setValue (newSeconds);
+    duck.request (timeChangeDuck);
+}
+
+void SimpleDelayChannel::reset (float newSeconds) noexcept
+{
+    setFeedbackKnob (0.5f);
+    setHicutKnob (0.0f);
+    setPanKnob (0.5f);
+    setLevelKnob (0.5f);
+    time.setValue (newSeconds);
+
+    // The line is emptied, so nothing is left to ramp or glide from: start
+    // the next block at the defaults.
+    setRamps();
+    duck.reset();
+    line.jumpTo (newSeconds);
+    hicut.setCutoff (cutoff.getCurrentValue());
+    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
+
+    line.clear();
+    hicut.reset();
+}
+
+void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
+{
+    const float loopGain = EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());
+    line.glideTowards (time.getNextValue(), seconds.data(), numSamples);
+    line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (wet.data(), numSamples);
+    if (std::max (-range.getStart(), range.getEnd()) <= silenceThreshold)
+    {
+        // Nothing to hear: skip the filter and gain work, but let the ramps
+        // move on so the first repeat after silence starts where they are.
+        if (cutoff.isSmoothing())
+            hicut.setCutoff (cutoff.getNextValue());
+        if (level.isSmoothing() || panGain.isSmoothing())
+            repeatsGain.jumpTo (level.getNextValue() * panGain.getNextValue());
+        hicut.reset();
+        return;
+    }
+
+    if (hicutOn.load (std::memory_order_relaxed))
+    {
+        hicut.setCutoff (cutoff.getNextValue());
+        for (int i = 0; i < numSamples; ++i)
+            wet[(size_t) i] = hicut.processLowpass (wet[(size_t) i]);
+    }
+    else
+    {
+        hicut.reset();
+    }
+
+    juce::FloatVectorOperations::multiply (wet.data(), repeatsMakeUp, numSamples);
+    repeatsGain.apply (wet.data(), nullptr, numSamples, level.getNextValue() * panGain.getNextValue());
+    juce::FloatVectorOperations::add (samples, wet.data(), numSamples);
+}
+
+//==============================================================================
+ZuSimpleDelayProcessor::ZuSimpleDelayProcessor()
+{
+    initialise();
+}
+
+void ZuSimpleDelayProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    const float startSeconds = timeSetting.seconds();
+    left = std::make_unique<SimpleDelayChannel> (true, stageSampleRate, startSeconds);
+    right = std::make_unique<SimpleDelayChannel> (false, stageSampleRate, startSeconds);
+    scratchSize = initialScratchSamples;
+}
+
+void ZuSimpleDelayProcessor::growScratch (int numSamples)
+{
+    if (numSamples > scratchSize)
+    {
+        scratchSize = (numSamples + 3) & ~3;
+        left->ensureScratch (scratchSize);
+        right->ensureScratch (scratchSize);
+    }
+}
+
+void ZuSimpleDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    stageBlockSize = maximumBlockSize;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuSimpleDelayProcessor::setParameter (int index, float value)
+{
+    if (left == nullptr)
+        return;
+
+    switch (index)
+    {
+        case 0: timeSetting.setKnob (value); break;
+        case 1: left->setFeedbackKnob (value); right->setFeedbackKnob (value); break;
+        case 2: left->setHicutKnob (value); right->setHicutKnob (value); break;
+        case 3: left->setPanKnob (value); right->setPanKnob (value); break;
+        case 4: left->setLevelKnob (value); right->setLevelKnob (value); break;
+        case 5: timeSetting.setSync (value > 0.0f); break;
+        default: break;
+    }
+}
+
+void ZuSimpleDelayProcessor::reset()
+{
+    if (left == nullptr)
+        return;
+
+    timeSetting.resetTo (defaultTimeKnob);
+    const float defaultSeconds = timeSetting.seconds();
+    left->reset (defaultSeconds);
+    right->reset (defaultSeconds);
+}
+
+void ZuSimpleDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (left == nullptr || numSamples <= 0 || buffer.getNumChannels() < 1)
+        return;
+
+    const float bpm = hostTempoBpm (getPlayHead());
+    if (bpm > 0.0f && bpm != getTempo())
+    {
+        setTempo (bpm);
+        timeSetting.setTempo (bpm);
+    }
+
+    growScratch (numSamples);
+    stageBlockSize = numSamples;
+
+    if (timeSetting.takeChange())
+    {
+        const float newSeconds = timeSetting.seconds();
+        left->retime (newSeconds);
+        right->retime (newSeconds);
+    }
+
+    left->process (buffer.getWritePointer (0), numSamples);
+    if (buffer.getNumChannels() > 1)
+        right->process (buffer.getWritePointer (1), numSamples);
+}

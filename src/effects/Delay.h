@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dsp/BlockGainRamp.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+#include "effects/DelayTimeSetting.h"
+#include "effects/EchoLine.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// One channel of the Delay: a feedback line of up to 4 s whose repeats pass
+// a high-cut and this side's pan gain before they are added to the dry signal.
+class SimpleDelayChannel
+{
+public:
+    SimpleDelayChannel (bool isLeftChannel, float sampleRate, float initialSeconds);
+
+    // Prepare time: reallocates and clears the memory.
+    void setSampleRate (float newSampleRate);
+    // Grows only; the audio thread calls it just for blocks larger than any seen.
+    void ensureScratch (int numSamples);
+
+    // Any thread.
+    void setFeedbackKnob (float knob) noexcept;
+    void setHicutKnob (float knob) noexcept;
+    void setPanKnob (float knob) noexcept;
+    void setLevelKnob (float knob) noexcept;
+
+    // Audio thread.
+    void retime (float seconds) noexcept;
+    void reset (float seconds) noexcept;
+    void process (float* samples, int numSamples) noexcept;
+
+    static float hicutHz (float knob) noexcept;
+
+private:
+    void setRamps() noexcept;
+
+    const bool isLeft;
+    float sampleRate;
+
+    RampedValue time;
+    RampedValue feedback { 0.5f };
+    FeedbackDuck duck;
+    RampedValue level { 0.5f };
+    RampedValue panGain { 0.707f };
+    RampedValue cutoff { 18000.0f };
+    std::atomic<bool> hicutOn { false };
+    // Starts at level * pan, so the first repeats are not faded in from another gain.
+    BlockGainRamp repeatsGain { level.getCurrentValue() * panGain.getCurrentValue() };
+
+    EchoLine line;
+    OnePoleTpt hicut;
+    std::vector<float> wet, seconds;
+};
+
+// Type 1, "Delay": Time, FB, Hicut, Pan, Lev, Sync. The dry signal passes at
+// unity; the repeats are added, placed between the sides by Pan.
+class ZuSimpleDelayProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuSimpleDelayProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+
+private:
+    void growScratch (int numSamples);
+
+    DelayTimeSetting timeSetting { 4.0f, 0.5f };
+    std::unique_ptr<SimpleDelayChannel> left, right;
+    int scratchSize = 0;
+};

@@ -1,0 +1,306 @@
+#include "effects/PingPongDelay.h"
+#include "dsp/OnePoleTpt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// 1 s of left time times an Offset of up to 1.99, and synced times of up to
+// 4 s on the left, all fit.
+constexpr float longestMemorySeconds = 9.0f;
+constexpr int initialScratchSamples = 4096;
+
+constexpr double rampSeconds = 0.0004;
+// The duck ramp is a touch longer until the host first sets a rate.
+constexpr double firstDuckRampSeconds = 0.00045;
+
+constexpr float timeChangeDuck = 0.77f;
+constexpr float offsetChangeDuck = 0.7f;
+constexpr float repeatsMakeUp = 1.2f;
+constexpr float defaultKnob = 0.5f;
+} // namespace
+
+//==============================================================================
+float RepeatsBandPass::dampingFactor() noexcept
+{
+    return 1.0f / (std::pow (0.5f, 1.5f) * 7.1f + 1.0f);
+}
+
+void RepeatsBandPass::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    updateCoefficients();
+    reset();
+}
+
+void RepeatsBandPass::setCentre (float hz) noexcept
+{
+    centreHz = hz;
+    updateCoefficients();
+}
+
+void RepeatsBandPass::updateCoefficients() noexcept
+{
+    const float hz = std::clamp (centreHz, 30.0f, sampleRate * 0.5f);
+    g = tanApprox (juce::MathConstants<float>::pi * hz / sampleRate);
+    h = 1.0f / (1.0f + g * (g + damping));
+}
+
+float RepeatsBandPass::process (float x) noexcept
+{
+    const float high = (x - (g + damping) * band - low) * h;
+    const float bandOut = g * high + band;
+    band = 2.0f * g * high + band;
+    low = 2.0f * g * bandOut + low;
+    // Flush instead of offsetting: the band output must stay exactly silent in silence.
+    if (std::abs (band) <= 1.0e-8f)
+        band = 0.0f;
+    if (std::abs (low) <= 1.0e-8f)
+        low = 0.0f;
+    return bandOut;
+}
+
+//==============================================================================
+PingPongLines::PingPongLines (float rate, float initialSeconds)
+    : sampleRate (rate), time (initialSeconds), centre (bandPassHz (defaultKnob))
+{
+    setRamps (firstDuckRampSeconds);
+    for (auto* line : { &leftLine, &rightLine })
+    {
+        line->prepare (longestMemorySeconds, sampleRate);
+        line->jumpTo (initialSeconds);
+    }
+    rightLine.jumpTo (initialSeconds * offset.getCurrentValue());
+    for (auto* filter : { &leftBandPass, &rightBandPass })
+    {
+        filter->setSampleRate (sampleRate);
+        filter->setCentre (centre.getCurrentValue());
+    }
+    ensureScratch (initialScratchSamples);
+}
+
+void PingPongLines::setRamps (double duckRampSeconds) noexcept
+{
+    time.reset (sampleRate, rampSeconds);
+    offset.reset (sampleRate, rampSeconds);
+    feedback.reset (sampleRate, rampSeconds);
+    centre.reset (sampleRate, rampSeconds);
+    level.reset (sampleRate, rampSeconds);
+    duck.setRamp (sampleRate, duckRampSeconds);
+}
+
+void PingPongLines::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    setRamps (rampSeconds);
+    for (auto* filter : { &leftBandPass, &rightBandPass })
+    {
+        filter->setSampleRate (sampleRate);
+        filter->setCentre (centre.getCurrentValue());
+    }
+    leftLine.prepare (longestMemorySeconds, sampleRate);
+    rightLine.prepare (longestMemorySeconds, sampleRate);
+    leftLine.jumpTo (time.getCurrentValue());
+    rightLine.jumpTo (time.getCurrentValue() * offset.getCurrentValue());
+}
+
+void PingPongLines::ensureScratch (int numSamples)
+{
+    if ((int) leftWet.size() < numSamples)
+        for (auto* scratch : { &leftWet, &rightWet, &leftSeconds, &rightSeconds })
+            scratch->resize ((size_t) numSamples);
+}
+
+float PingPongLines::offsetFactor (float knob) noexcept
+{
+    // 0.1 to 1.99; equal times at about 0.476.
+    return 1.89f * knob + 0.1f;
+}
+
+float PingPongLines::bandPassHz (float knob) noexcept
+{
+    // 300 Hz to 5 kHz, exponential, about 1225 Hz in the middle.
+    return 300.0f * std::pow (5000.0f / 300.0f, knob);
+}
+
+void PingPongLines::setOffsetKnob (float knob) noexcept
+{
+    offset.setValue (offsetFactor (knob));
+    duck.request (offsetChangeDuck);
+}
+
+void PingPongLines::setFeedbackKnob (float knob) noexcept { feedback.setValue (knob); }
+void PingPongLines::setBandPassKnob (float knob) noexcept { centre.setValue (bandPassHz (knob)); }
+void PingPongLines::setLevelKnob (float knob) noexcept { level.setValue (knob); }
+void PingPongLines::setBandPassOn (bool shouldFilter) noexcept { bandPassOn.store (shouldFilter, std::memory_order_relaxed); }
+
+void PingPongLines::retime (float newSeconds) noexcept
+{
+    if (newSeconds != time.getTargetValue())
+        time.setValue (newSeconds);
+    duck.request (timeChangeDuck);
+}
+
+void PingPongLines::reset (float newSeconds) noexcept
+{
+    setOffsetKnob (defaultKnob);
+    setFeedbackKnob (defaultKnob);
+    setBandPassKnob (defaultKnob);
+    setLevelKnob (defaultKnob);
+    setBandPassOn (false);
+    time.setValue (newSeconds);
+
+    // Both lines are emptied, so nothing is left to ramp, glide or duck.
+    setRamps (rampSeconds);
+    duck.reset();
+    repeatsGain.jumpTo (0.5f);
+    leftLine.jumpTo (newSeconds);
+    rightLine.jumpTo (newSeconds * offset.getCurrentValue());
+    for (auto* filter : { &leftBandPass, &rightBandPass })
+    {
+        filter->setCentre (centre.getCurrentValue());
+        filter->reset();
+    }
+    leftLine.clear();
+    rightLine.clear();
+}
+
+void PingPongLines::process (float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    const float feedbackGain = feedback.getNextValue();
+    const float leftTime = time.getNextValue();
+    const float offsetNow = offset.getNextValue();
+    leftLine.glideTowards (leftTime, leftSeconds.data(), numSamples);
+    rightLine.glideTowards (offsetNow * leftTime, rightSeconds.data(), numSamples);
+
+    // While the centre moves the two sides take successive steps, so the ramp
+    // runs at twice the block rate.
+    if (centre.isSmoothing())
+    {
+        leftBandPass.setCentre (centre.getNextValue());
+        rightBandPass.setCentre (centre.getNextValue());
+    }
+
+    const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto index = (size_t) i;
+        const float leftRepeat = leftLine.read (leftSeconds[index]);
+        const float leftFeedback = leftLine.feedback (leftRepeat, loopGain);
+        const float rightRepeat = rightLine.read (rightSeconds[index]);
+        const float rightFeedback = rightLine.feedback (rightRepeat, loopGain);
+
+        // Crossed: each side's repeat comes back on the other side.
+        leftLine.write (leftSamples[i] + rightFeedback);
+        rightLine.write (rightSamples[i] + leftFeedback);
+        leftWet[index] = leftRepeat;
+        rightWet[index] = rightRepeat;
+    }
+
+    float makeUp = repeatsMakeUp;
+    if (bandPassOn.load (std::memory_order_relaxed))
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftWet[(size_t) i] = leftBandPass.process (leftWet[(size_t) i]);
+            rightWet[(size_t) i] = rightBandPass.process (rightWet[(size_t) i]);
+        }
+        makeUp *= repeatsMakeUp;
+    }
+    else
+    {
+        leftBandPass.reset();
+        rightBandPass.reset();
+    }
+
+    juce::FloatVectorOperations::multiply (leftWet.data(), makeUp, numSamples);
+    juce::FloatVectorOperations::multiply (rightWet.data(), makeUp, numSamples);
+    repeatsGain.apply (leftWet.data(), rightWet.data(), numSamples, level.getNextValue());
+    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
+    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+}
+
+//==============================================================================
+ZuPingPongDelayProcessor::ZuPingPongDelayProcessor()
+{
+    initialise();
+}
+
+void ZuPingPongDelayProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    lines = std::make_unique<PingPongLines> (stageSampleRate, timeSetting.seconds());
+    scratchSize = initialScratchSamples;
+}
+
+void ZuPingPongDelayProcessor::growScratch (int numSamples)
+{
+    if (numSamples > scratchSize)
+    {
+        scratchSize = (numSamples + 3) & ~3;
+        lines->ensureScratch (scratchSize);
+    }
+}
+
+void ZuPingPongDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        lines->setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    stageBlockSize = maximumBlockSize;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuPingPongDelayProcessor::setParameter (int index, float value)
+{
+    if (lines == nullptr)
+        return;
+
+    switch (index)
+    {
+        case 0: timeSetting.setKnob (value); break;
+        case 1: lines->setOffsetKnob (value); break;
+        case 2: lines->setFeedbackKnob (value); break;
+        case 3: lines->setBandPassKnob (value); break;
+        case 4: lines->setLevelKnob (value); break;
+        case 5: timeSetting.setSync (value > 0.0f); break;
+        case 8: lines->setBandPassOn (value > 0.0f); break;
+        default: break;
+    }
+}
+
+void ZuPingPongDelayProcessor::reset()
+{
+    if (lines == nullptr)
+        return;
+
+    timeSetting.resetTo (defaultKnob);
+    lines->reset (timeSetting.seconds());
+}
+
+void ZuPingPongDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (lines == nullptr || numSamples <= 0 || buffer.getNumChannels() < 2)
+        return;
+
+    const float bpm = hostTempoBpm (getPlayHead());
+    if (bpm > 0.0f && bpm != getTempo())
+    {
+        setTempo (bpm);
+        timeSetting.setTempo (bpm);
+    }
+
+    growScratch (numSamples);
+    stageBlockSize = numSamples;
+
+    if (timeSetting.takeChange())
+        lines->retime (timeSetting.seconds());
+
+    lines->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}

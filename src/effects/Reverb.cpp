@@ -1,0 +1,300 @@
+#include "effects/Reverb.h"
+#include "dsp/FastSqrt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int initialScratchSamples = 4096;
+
+constexpr double controlRampSeconds = 0.0004;  // mix, decay, damping; stepped once per block
+constexpr double preDelayRampSeconds = 0.0002;
+constexpr float preDelayMemorySeconds = 1.0f;  // the knob reaches 0.5 s
+
+constexpr float inputLowpassHz = 8000.0f;
+constexpr float wetMakeUp = 1.2f;
+
+// The tank's dampers start open and the damping value sweeps in from 0
+// towards the geometric middle of its 800 Hz .. 12 kHz design range.
+constexpr float initialDampingFilterHz = 6000.0f;
+const float initialDampingTargetHz = std::sqrt (800.0f * 12000.0f);
+
+constexpr float lfoHz = 0.1f;
+constexpr int samplesPerModulationUpdate = 16;
+
+struct Design
+{
+    int samples;
+    float coefficient;
+};
+
+// Lengths in samples at the build rate.
+constexpr std::array<Design, PlateReverb::numDiffusers> diffuserDesign { {
+    { 142, 0.75f }, { 107, 0.75f }, { 379, 0.625f }, { 277, 0.625f },
+} };
+
+struct HalfDesign
+{
+    Design modulatedAllpass;
+    int firstDelay;
+    Design allpass;
+    int secondDelay;
+};
+
+constexpr HalfDesign halfADesign { { 688, 0.7f }, 4453, { 1800, 0.51f }, 3720 };
+constexpr HalfDesign halfBDesign { { 908, 0.7f }, 4217, { 2656, 0.51f }, 3163 };
+
+constexpr float defaultPreKnob = 0.3f;
+constexpr float defaultKnob = 0.5f;
+} // namespace
+
+PlateReverb::PlateReverb (float buildSampleRate)
+    : buildRate (buildSampleRate), sampleRate (buildSampleRate)
+{
+    mix.reset (sampleRate, controlRampSeconds);
+    preDelayLine.allocate (preDelayMemorySeconds, sampleRate);
+    preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
+    updatePreDelaySamples();
+    inputLowpass.setSampleRate (sampleRate);
+    inputLowpass.setCutoff (inputLowpassHz);
+
+    for (size_t i = 0; i < diffusers.size(); ++i)
+        diffusers[i].build (PlateLength::seconds (diffuserDesign[i].samples, buildRate), sampleRate,
+                            diffuserDesign[i].coefficient);
+
+    const auto buildHalf = [this] (TankHalf& half, const HalfDesign& design)
+    {
+        half.modulatedAllpass.build (PlateLength::seconds (design.modulatedAllpass.samples, buildRate), buildRate,
+                                     design.modulatedAllpass.coefficient);
+        half.firstDelay.build (PlateLength::seconds (design.firstDelay, buildRate), buildRate);
+        half.damping.setSampleRate (buildRate);
+        half.damping.setCutoff (initialDampingFilterHz);
+        half.allpass.build (PlateLength::seconds (design.allpass.samples, buildRate), buildRate, design.allpass.coefficient);
+        half.secondDelay.build (PlateLength::seconds (design.secondDelay, buildRate), buildRate);
+    };
+    buildHalf (halfA, halfADesign);
+    buildHalf (halfB, halfBDesign);
+
+    lfo.setIncrement (lfoHz / buildRate);
+    decay.reset (buildRate, controlRampSeconds);
+    dampingHz.reset (buildRate, controlRampSeconds);
+    dampingHz.setValue (initialDampingTargetHz);
+
+    ensureScratch (initialScratchSamples);
+}
+
+void PlateReverb::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    preDelayLine.allocate (preDelayMemorySeconds, sampleRate);
+    preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
+    updatePreDelaySamples();
+    for (auto& diffuser : diffusers)
+        diffuser.rebuild (sampleRate);
+    inputLowpass.setSampleRate (sampleRate);
+    mix.reset (sampleRate, controlRampSeconds);
+}
+
+void PlateReverb::ensureScratch (int numSamples)
+{
+    if ((int) leftWet.size() < numSamples)
+    {
+        leftWet.resize ((size_t) numSamples);
+        rightWet.resize ((size_t) numSamples);
+    }
+}
+
+float PlateReverb::preDelaySecondsForKnob (float knob) noexcept { return 0.001f * std::pow (500.0f, knob); }
+float PlateReverb::decayForKnob (float knob) noexcept { return 0.68f * fastSqrt (knob) + 0.3f; }
+
+float PlateReverb::dampingHzForKnob (float knob) noexcept
+{
+    // 1900 Hz at 0 down to 800 Hz at 1, most of the change late in the travel.
+    return 800.0f + 1100.0f * (1.0f - (std::pow (8.0f, knob) - 1.0f) / 7.0f);
+}
+
+void PlateReverb::setPreDelayKnob (float knob) noexcept { preDelaySeconds.setValue (preDelaySecondsForKnob (knob)); }
+void PlateReverb::setDecayKnob (float knob) noexcept { decay.setValue (decayForKnob (knob)); }
+void PlateReverb::setDampKnob (float knob) noexcept { dampingHz.setValue (dampingHzForKnob (knob)); }
+void PlateReverb::setMixKnob (float knob) noexcept { mix.setValue (knob); }
+
+void PlateReverb::updatePreDelaySamples() noexcept
+{
+    // At least one sample: a read at 0 would take its second tap from the
+    // newest sample and its first from the oldest, a second back.
+    preDelaySamples = std::max (1.0f, preDelaySeconds.getCurrentValue() * sampleRate);
+}
+
+void PlateReverb::reset() noexcept
+{
+    setPreDelayKnob (defaultPreKnob);
+    setDecayKnob (defaultKnob);
+    setDampKnob (defaultKnob);
+    setMixKnob (defaultKnob);
+
+    // Everything is emptied below, so the controls start at their defaults
+    // instead of ramping there.
+    preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
+    updatePreDelaySamples();
+    mix.reset (sampleRate, controlRampSeconds);
+    decay.reset (buildRate, controlRampSeconds);
+    dampingHz.reset (buildRate, controlRampSeconds);
+    wetGain.jumpTo (0.5f);
+
+    // Every memory, not only the tank's delays: what the pre-delay, the
+    // diffusers and the allpasses still held would otherwise play out as a
+    // ghost of old audio when the Reverb is chosen again.
+    preDelayLine.clear();
+    inputLowpass.reset();
+    for (auto& diffuser : diffusers)
+        diffuser.clear();
+    for (auto* half : { &halfA, &halfB })
+    {
+        half->modulatedAllpass.clear();
+        half->firstDelay.clear();
+        half->damping.setCutoff (dampingHz.getCurrentValue());
+        half->damping.reset();
+        half->allpass.clear();
+        half->secondDelay.clear();
+    }
+    crossFromA = crossFromB = 0.0f;
+    lfo.reset();
+    samplesUntilModulation = 0;
+}
+
+void PlateReverb::process (float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    if (preDelaySeconds.isSmoothing())
+    {
+        preDelaySeconds.getNextValue();
+        updatePreDelaySamples();
+    }
+
+    // Input side: mono sum, pre-delay, low-pass, diffusers; kept in leftWet.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
+        float x = preDelayLine.readFractional (preDelaySamples);
+        preDelayLine.write (mono);
+        x = inputLowpass.processLowpass (x);
+        for (auto& diffuser : diffusers)
+            x = diffuser.process (x);
+        leftWet[(size_t) i] = x;
+    }
+
+    const float g = decay.getNextValue();
+    const bool dampingMoves = dampingHz.isSmoothing();
+    const float dampingNow = dampingHz.getNextValue();
+    if (dampingMoves)
+    {
+        halfA.damping.setCutoff (dampingNow);
+        halfB.damping.setCutoff (dampingNow);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Both halves' sines start together at the same speed, so one serves both.
+        if (samplesUntilModulation == 0)
+        {
+            const float modulation = lfo.value();
+            modulatedDelayA = halfA.modulatedAllpass.delayFor (modulation);
+            modulatedDelayB = halfB.modulatedAllpass.delayFor (modulation);
+            samplesUntilModulation = samplesPerModulationUpdate;
+        }
+        --samplesUntilModulation;
+        lfo.advance();
+
+        const float x = leftWet[(size_t) i];
+
+        float a = halfA.modulatedAllpass.process (x + crossFromB, modulatedDelayA);
+        a = halfA.firstDelay.process (a);
+        a = halfA.damping.processLowpass (a);
+        const float outA = halfA.allpass.process (a * g);
+
+        float b = halfB.modulatedAllpass.process (x + crossFromA, modulatedDelayB);
+        b = halfB.firstDelay.process (b);
+        b = halfB.damping.processLowpass (b);
+        const float outB = halfB.allpass.process (b * g);
+
+        // Each half feeds the other: the figure eight.
+        crossFromA = halfA.secondDelay.process (outA) * g + 1.0e-25f;
+        crossFromB = halfB.secondDelay.process (outB) * g + 1.0e-25f;
+
+        leftWet[(size_t) i] = outA;
+        rightWet[(size_t) i] = outB;
+    }
+
+    juce::FloatVectorOperations::multiply (leftWet.data(), wetMakeUp, numSamples);
+    juce::FloatVectorOperations::multiply (rightWet.data(), wetMakeUp, numSamples);
+    wetGain.apply (leftWet.data(), rightWet.data(), numSamples, mix.getNextValue());
+    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
+    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+}
+
+//==============================================================================
+ZuReverbProcessor::ZuReverbProcessor()
+{
+    initialise();
+}
+
+void ZuReverbProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    plate = std::make_unique<PlateReverb> (stageSampleRate);
+    scratchSize = initialScratchSamples;
+}
+
+void ZuReverbProcessor::growScratch (int numSamples)
+{
+    if (numSamples > scratchSize)
+    {
+        scratchSize = (numSamples + 3) & ~3;
+        plate->ensureScratch (scratchSize);
+    }
+}
+
+void ZuReverbProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        plate->setSampleRate (stageSampleRate);
+    }
+    growScratch (maximumBlockSize);
+    stageBlockSize = maximumBlockSize;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuReverbProcessor::setParameter (int index, float value)
+{
+    if (plate == nullptr)
+        return;
+
+    switch (index)
+    {
+        case 0: plate->setPreDelayKnob (value); break;
+        case 1: plate->setDecayKnob (value); break;
+        case 2: plate->setDampKnob (value); break;
+        case 3: plate->setMixKnob (value); break;
+        default: break;
+    }
+}
+
+void ZuReverbProcessor::reset()
+{
+    if (plate != nullptr)
+        plate->reset();
+}
+
+void ZuReverbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (plate == nullptr || numSamples <= 0 || buffer.getNumChannels() < 2)
+        return;
+
+    growScratch (numSamples);
+    stageBlockSize = numSamples;
+    plate->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}

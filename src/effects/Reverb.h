@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dsp/AllpassFracDelay.h"
+#include "dsp/BlockGainRamp.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+#include "effects/PlateElements.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The plate behind the Reverb: the input, summed to mono, passes a pre-delay,
+// a low-pass and four diffusers into a figure-eight tank of two halves that
+// feed each other; half A gives the left output, half B the right.
+//
+// The tank keeps the lengths, damping coefficients and modulation speed of
+// the rate it was built at; later rate changes rebuild only the input side.
+class PlateReverb
+{
+public:
+    static constexpr int numDiffusers = 4;
+
+    explicit PlateReverb (float buildSampleRate);
+
+    // Prepare time: reallocates the pre-delay and rebuilds the diffusers.
+    void setSampleRate (float newSampleRate);
+    // Grows only; the audio thread calls it just for blocks larger than any seen.
+    void ensureScratch (int numSamples);
+
+    // Any thread.
+    void setPreDelayKnob (float knob) noexcept;
+    void setDecayKnob (float knob) noexcept;
+    void setDampKnob (float knob) noexcept;
+    void setMixKnob (float knob) noexcept;
+
+    // Audio thread.
+    void reset() noexcept;
+    void process (float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+    int getDiffuserLength (int index) const noexcept { return diffusers[(size_t) index].getLength(); }
+
+    static float preDelaySecondsForKnob (float knob) noexcept;
+    static float decayForKnob (float knob) noexcept;
+    static float dampingHzForKnob (float knob) noexcept;
+
+private:
+    struct TankHalf
+    {
+        PlateModulatedAllpass modulatedAllpass;
+        PlateDelay firstDelay;
+        OnePoleTpt damping;
+        PlateAllpass allpass;
+        PlateDelay secondDelay;
+    };
+
+    void updatePreDelaySamples() noexcept;
+
+    const float buildRate;
+    float sampleRate;
+
+    RampedValue mix { 0.5f };
+    BlockGainRamp wetGain { 0.5f };
+
+    AllpassFracDelay preDelayLine;
+    RampedValue preDelaySeconds { 0.0f };
+    float preDelaySamples = 1.0f;
+    OnePoleTpt inputLowpass;
+    std::array<PlateAllpass, numDiffusers> diffusers;
+
+    TankHalf halfA, halfB;
+    PlateLfo lfo;
+    int samplesUntilModulation = 0;
+    float modulatedDelayA = 0.0f, modulatedDelayB = 0.0f;
+    RampedValue decay { 0.81f };
+    RampedValue dampingHz { 0.0f };
+    float crossFromA = 0.0f, crossFromB = 0.0f;
+
+    std::vector<float> leftWet, rightWet;
+};
+
+// Type 4, "Reverb": Pre, Decay, Damp, Mix. The dry signal passes at unity and
+// the plate is added at the Mix gain.
+class ZuReverbProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuReverbProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+
+    const PlateReverb* getPlate() const noexcept { return plate.get(); }
+
+private:
+    void growScratch (int numSamples);
+
+    std::unique_ptr<PlateReverb> plate;
+    int scratchSize = 0;
+};
