@@ -41,6 +41,13 @@ public:
     // oldest sample; callers keep delays of at least one sample.
     float readFractional (float delaySamples) noexcept
     {
+        return readFractional (delaySamples, previousOutput);
+    }
+
+    // The same read with a caller-held interpolator memory, for lines read by
+    // several taps at once: each tap needs its own, or they smear into each other.
+    float readFractional (float delaySamples, float& tapState) const noexcept
+    {
         if (length == 0)
             return 0.0f;
 
@@ -60,9 +67,9 @@ public:
         if (older < 0)
             older += length;
 
-        const float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * previousOutput;
+        const float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
         // The offset keeps the feedback term out of denormals in silence.
-        previousOutput = y + 1.0e-25f;
+        tapState = y + 1.0e-25f;
         return y;
     }
 

@@ -5,6 +5,10 @@
 #include "effects/EnvDelay.h"
 #include "effects/PingPongDelay.h"
 #include "effects/Reverb.h"
+#include "effects/RingMod.h"
+#include "effects/Formant.h"
+#include "effects/FreqShift.h"
+#include "effects/PitchShift.h"
 #include "effects/Clipper.h"
 #include "effects/Lofi.h"
 #include "effects/OverDrive.h"
@@ -58,6 +62,10 @@ std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
         case 2: return std::make_unique<ZuEnvDelayProcessor>();
         case 3: return std::make_unique<ZuPingPongDelayProcessor>();
         case 4: return std::make_unique<ZuReverbProcessor>();
+        case 11: return std::make_unique<ZuRingModProcessor>();
+        case 12: return std::make_unique<ZuVowelProcessor>();
+        case 13: return std::make_unique<ZuFreqShifterProcessor>();
+        case 14: return std::make_unique<ZuPitchShifterProcessor>();
         case 15: return std::make_unique<ZuFoldBackerProcessor>();
         case 16: return std::make_unique<ZuLofiProcessor>();
         case 17: return std::make_unique<ZuOverDriveProcessor>();

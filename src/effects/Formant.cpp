@@ -1,0 +1,233 @@
+#include "effects/Formant.h"
+
+#include "dsp/OnePoleTpt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int initialScratchSize = 4096;
+constexpr float defaultRateKnob = 0.3f; // 0.229 Hz
+constexpr double frequencyRampSeconds = 0.00065;
+constexpr double levelRampSeconds = 0.0006;
+constexpr double depthRampSeconds = 0.0004;
+constexpr float inverseQ = 0.14285715f; // Q 7: narrow enough to sound vocal, wide enough not to whistle
+// Makes up for the narrow bands, which pass little of a broadband input.
+constexpr float wetLevel = 3.0f;
+
+struct Vowel
+{
+    std::array<float, VowelCore::numFormants> frequencyHz;
+    std::array<float, VowelCore::numFormants> level;
+};
+
+// Formant centres and levels (levels as powers of ten) by vowel index.
+const std::array<Vowel, VowelCore::numVowels> vowelTable = []
+{
+    constexpr double table[VowelCore::numVowels][6] = {
+        { 375.0, 1810.0, 2500.0, -0.15, -1.15, -1.35 },
+        { 530.0, 1500.0, 2500.0, -0.1, -0.85, -1.2 },
+        { 700.0, 1200.0, 2600.0, -0.05, -0.25, -1.4 },
+        { 350.0, 640.0, 2550.0, -0.15, -0.95, -2.15 },
+        { 500.0, 1200.0, 2675.0, -0.05, -0.5, -1.35 },
+    };
+    std::array<Vowel, VowelCore::numVowels> vowels {};
+    for (size_t v = 0; v < vowels.size(); ++v)
+        for (size_t k = 0; k < VowelCore::numFormants; ++k)
+        {
+            vowels[v].frequencyHz[k] = (float) table[v][k];
+            vowels[v].level[k] = (float) std::pow (10.0, table[v][k + 3]);
+        }
+    return vowels;
+}();
+} // namespace
+
+VowelCore::VowelCore (float rate)
+    : sampleRate (rate)
+{
+    // A new core sweeps up from 0 Hz and silence onto its first vowel.
+    for (size_t k = 0; k < numFormants; ++k)
+    {
+        formantFrequency[k].reset (sampleRate, frequencyRampSeconds);
+        formantLevel[k].reset (sampleRate, levelRampSeconds);
+        formantFrequency[k].setValue (vowelTable[0].frequencyHz[k]);
+        formantLevel[k].setValue (vowelTable[0].level[k]);
+        tuneBand ((int) k, 0.0f);
+    }
+}
+
+void VowelCore::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    for (size_t k = 0; k < numFormants; ++k)
+    {
+        formantFrequency[k].reset (sampleRate, frequencyRampSeconds);
+        formantLevel[k].reset (sampleRate, levelRampSeconds);
+        // The ramp has just jumped to its target, and the bands are only
+        // retuned while a ramp runs: tune them to that target now, or a rate
+        // change in the middle of a glide would leave them stuck part-way.
+        tuneBand ((int) k, formantFrequency[k].getCurrentValue());
+    }
+}
+
+void VowelCore::tuneBand (int formant, float centreHz) noexcept
+{
+    const float w = tanApprox (3.1415927f * centreHz / sampleRate);
+    const float b = w * inverseQ;
+    const float w2 = w * w;
+    const float g = 1.0f / (b + 1.0f + w2);
+    bands[(size_t) formant].setCoefficients (b * g, 0.0f, -b * g, 2.0f * (w2 - 1.0f) * g, (1.0f - b + w2) * g);
+}
+
+void VowelCore::process (float* x, int numSamples, float firstPhase, float depth, int baseVowel,
+                         const SpectralMix::BlockGains& gains) noexcept
+{
+    const float lfoValue = depth * vowelLfo.value (firstPhase);
+    const int index = ((int) std::nearbyint (16.0f * lfoValue) + baseVowel) % numVowels;
+    if (index != lastIndex)
+    {
+        for (size_t k = 0; k < numFormants; ++k)
+        {
+            formantFrequency[k].setValue (vowelTable[(size_t) index].frequencyHz[k]);
+            formantLevel[k].setValue (vowelTable[(size_t) index].level[k]);
+        }
+        lastIndex = index;
+    }
+
+    std::array<float, numFormants> level {};
+    for (size_t k = 0; k < numFormants; ++k)
+    {
+        if (formantFrequency[k].isSmoothing())
+            tuneBand ((int) k, formantFrequency[k].getNextValue());
+        level[k] = formantLevel[k].getNextValue() * wetLevel;
+    }
+
+    auto& band0 = bands[0];
+    auto& band1 = bands[1];
+    auto& band2 = bands[2];
+    const float dry = gains.dry;
+    float wetGain = gains.wetStart;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float in = x[i];
+        const float wet = band0.process (in) * level[0] + band1.process (in) * level[1] + band2.process (in) * level[2];
+        x[i] = in * dry + wet * wetGain;
+        wetGain += gains.wetStep;
+    }
+}
+
+ZuVowelProcessor::ZuVowelProcessor()
+{
+    initialise();
+}
+
+void ZuVowelProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    setTempo (120.0f);
+    stageBlockSize = 0;
+
+    // New cores are in place before the old ones go.
+    left = std::make_unique<VowelCore> (stageSampleRate);
+    right = std::make_unique<VowelCore> (stageSampleRate);
+    modDepth.reset (stageSampleRate, depthRampSeconds);
+    mix.setRampSampleRate (stageSampleRate);
+
+    lfo.setRange (minRateHz, maxRateHz);
+    lfo.setRateKnob (defaultRateKnob);
+    lfo.setSampleRate (stageSampleRate);
+    stereoLfo.store (false, std::memory_order_relaxed);
+
+    growScratch (initialScratchSize);
+}
+
+void ZuVowelProcessor::growScratch (int numSamples)
+{
+    const size_t size = (size_t) std::max (numSamples, 1);
+    if (size > leftPhases.size())
+    {
+        leftPhases.resize (size);
+        rightPhases.resize (size);
+    }
+}
+
+void ZuVowelProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
+        modDepth.reset (stageSampleRate, depthRampSeconds);
+        mix.setRampSampleRate (stageSampleRate);
+        lfo.setSampleRate (stageSampleRate);
+    }
+    if (maximumBlockSize != stageBlockSize)
+    {
+        growScratch (maximumBlockSize);
+        stageBlockSize = maximumBlockSize;
+    }
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuVowelProcessor::setParameter (int index, float value)
+{
+    switch (index)
+    {
+        case 0: lfo.setRateKnob (value); break;
+        case 1: modDepth.setValue ((std::pow (20.0f, value) - 1.0f) / 19.0f); break;
+        case 2: vowel.store (juce::jlimit (0, VowelCore::numVowels - 1, (int) (value * 4.0f)), std::memory_order_relaxed); break;
+        case 3: mix.setGainKnob (value); break;
+        case 4: mix.setMixKnob (value); break;
+        case 5: stereoLfo.store (value > 0.0f, std::memory_order_relaxed); break;
+        default: break;
+    }
+}
+
+void ZuVowelProcessor::reset()
+{
+    // Filter states and glide positions stay: only the controls go home.
+    vowel.store (0, std::memory_order_relaxed);
+    left->forceRetune();
+    right->forceRetune();
+    mix.setGainLevel (1.0f);
+    mix.setLastWetGain (1.0f);
+    mix.setMixKnob (1.0f);
+    modDepth.setValue (0.0f);
+    lfo.setRateKnob (defaultRateKnob);
+    stereoLfo.store (false, std::memory_order_relaxed);
+}
+
+void ZuVowelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0 || buffer.getNumChannels() < 2)
+        return;
+
+    // A block larger than any announced: the one place this effect may allocate.
+    if (numSamples != stageBlockSize)
+    {
+        growScratch (numSamples);
+        stageBlockSize = numSamples;
+    }
+
+    const float* leftPhase = leftPhases.data();
+    const float* rightPhase = leftPhase;
+    if (stereoLfo.load (std::memory_order_relaxed))
+    {
+        lfo.fillStereo (leftPhases.data(), rightPhases.data(), numSamples);
+        rightPhase = rightPhases.data();
+    }
+    else
+    {
+        lfo.fillMono (leftPhases.data(), numSamples);
+    }
+
+    const float depth = modDepth.getNextValue();
+    const int baseVowel = vowel.load (std::memory_order_relaxed);
+    const auto gains = mix.nextBlock (numSamples);
+    left->process (buffer.getWritePointer (0), numSamples, leftPhase[0], depth, baseVowel, gains);
+    right->process (buffer.getWritePointer (1), numSamples, rightPhase[0], depth, baseVowel, gains);
+}

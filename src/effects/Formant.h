@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dsp/BiquadTdf2.h"
+#include "effects/SpectralMix.h"
+#include "dsp/LfoPhasor.h"
+#include "dsp/RampedValue.h"
+#include "dsp/ShapeLfo.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// One channel of the vowel filter: three parallel band-passes (Q 7) on the
+// formants of one of five vowels, each at its own level. A change of vowel
+// glides the centres and levels over a few blocks instead of jumping.
+class VowelCore
+{
+public:
+    static constexpr int numVowels = 5;
+    static constexpr int numFormants = 3;
+
+    explicit VowelCore (float sampleRate);
+
+    // Prepare time: new ramp lengths, and the bands land on their targets.
+    void setSampleRate (float sampleRate);
+
+    // Audio thread: the next block re-reads the vowel table.
+    void forceRetune() noexcept { lastIndex = -1; }
+
+    // One block in place. The LFO is read once, at the block's first phase;
+    // depth scales it into up to 16 vowel steps on top of baseVowel.
+    void process (float* x, int numSamples, float firstPhase, float depth, int baseVowel,
+                  const SpectralMix::BlockGains& gains) noexcept;
+
+private:
+    void tuneBand (int formant, float centreHz) noexcept;
+
+    float sampleRate;
+    int lastIndex = -1;
+    std::array<BiquadTdf2, numFormants> bands;
+    std::array<RampedValue, numFormants> formantFrequency;
+    std::array<RampedValue, numFormants> formantLevel;
+    ShapeLfo vowelLfo; // unipolar bell, 0 to 1
+};
+
+// Type 12, "Formant": a vowel filter. Knobs: Rate (LFO, 0.05 to 8 Hz), Mod
+// (how far the LFO steps through the vowels), Vowel, Gain, D/W. Width gives
+// the right channel an LFO half a cycle from the left.
+class ZuVowelProcessor final : public ZuFxProcessorBase
+{
+public:
+    static constexpr float minRateHz = 0.05f;
+    static constexpr float maxRateHz = 8.0f;
+
+    ZuVowelProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+
+private:
+    void growScratch (int numSamples);
+
+    LfoPhasor lfo;
+    std::atomic<bool> stereoLfo { false };
+    std::atomic<int> vowel { 0 };
+    RampedValue modDepth { 0.0f };
+    SpectralMix mix;
+    std::unique_ptr<VowelCore> left, right;
+    std::vector<float> leftPhases, rightPhases;
+};

@@ -1,0 +1,205 @@
+#include "effects/FreqShift.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int initialScratchSize = 4096;
+constexpr float defaultShiftKnob = 0.3f;
+constexpr double rampSeconds = 0.0004;
+// The in-phase product twice over (the sum and difference sidebands of a
+// quadrature pair add up to it), then the voice's fixed level of 1.2.
+constexpr float wetLevel = 2.0f * 1.2f;
+// The carrier is re-read every fifth sample and smoothed, which keeps its
+// steps inaudible; at 200 Hz this also leaves it at about a third of full level.
+constexpr int carrierHoldSamples = 4;
+
+// Allpass sections (c + d z^-1 + z^-2) / (1 + d z^-1 + c z^-2), given as {c, d}.
+constexpr float firstSection[2] = { 0.9465699791908264f, -1.9463200569152832f };
+constexpr float secondSection[2] = { 0.06338000297546387f, -0.8377400040626526f };
+
+void setAllpass (BiquadTdf2& section, const float (&cd)[2]) noexcept
+{
+    section.setCoefficients (cd[0], cd[1], 1.0f, cd[1], cd[0]);
+}
+
+// Bounded at about ±0.94, so the block-long feedback loop can never run away.
+inline float softClip (float u) noexcept { return u / (0.28f * u * u + 1.0f); }
+} // namespace
+
+FreqShiftCore::FreqShiftCore()
+{
+    setAllpass (firstAllpass, firstSection);
+    setAllpass (secondAllpass, secondSection);
+    carrierShape.setBipolar (true);
+    carrierShape.setShape (0);
+    prepareBlockLength (initialScratchSize);
+}
+
+void FreqShiftCore::prepareBlockLength (int numSamples)
+{
+    const size_t size = (size_t) std::max (numSamples, 1);
+    if (size > feedbackSignal.size())
+        feedbackSignal.resize (size);
+    std::fill (feedbackSignal.begin(), feedbackSignal.end(), 0.0f);
+}
+
+void FreqShiftCore::process (float* x, const float* phases, int numSamples, float feedback,
+                             const SpectralMix::BlockGains& gains) noexcept
+{
+    if (feedback > 0.0f)
+        render<true> (x, phases, numSamples, feedback, gains);
+    else
+        render<false> (x, phases, numSamples, feedback, gains);
+}
+
+template <bool withFeedback>
+void FreqShiftCore::render (float* x, const float* phases, int numSamples, float feedback,
+                            const SpectralMix::BlockGains& gains) noexcept
+{
+    float* fed = feedbackSignal.data();
+    const float dry = gains.dry;
+    float wetGain = gains.wetStart;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (--carrierHold < 0)
+        {
+            carrierHold = carrierHoldSamples;
+            // The carrier starts on the falling half of its cycle: the sine shape, inverted.
+            carrier = -carrierShape.value (phases[i]);
+        }
+
+        const float in = x[i];
+        const float v = withFeedback ? in + fed[i] : in;
+        const float wet = secondAllpass.process (firstAllpass.process (v)) * carrier * wetLevel;
+        if (withFeedback)
+            fed[i] = softClip (wet * feedback);
+
+        x[i] = in * dry + wet * wetGain;
+        wetGain += gains.wetStep;
+    }
+}
+
+ZuFreqShifterProcessor::ZuFreqShifterProcessor()
+{
+    initialise();
+}
+
+void ZuFreqShifterProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    stageBlockSize = 0;
+
+    // New cores are in place before the old ones go.
+    left = std::make_unique<FreqShiftCore>();
+    right = std::make_unique<FreqShiftCore>();
+    enabled.store (false, std::memory_order_relaxed);
+    feedbackAmount.reset (stageSampleRate, rampSeconds);
+    mix.setRampSampleRate (stageSampleRate);
+
+    carrierPhase.setRange (minCarrierHz, maxCarrierHz);
+    carrierPhase.setRateKnob (defaultShiftKnob);
+    carrierPhase.setSampleRate (stageSampleRate);
+    carrierOffset.store (0.0f, std::memory_order_relaxed);
+    stereoCarrier.store (false, std::memory_order_relaxed);
+
+    leftPhases.assign ((size_t) initialScratchSize, 0.0f);
+    rightPhases.assign ((size_t) initialScratchSize, 0.0f);
+}
+
+void ZuFreqShifterProcessor::setBlockLength (int numSamples)
+{
+    const size_t size = (size_t) std::max (numSamples, 1);
+    if (size > leftPhases.size())
+    {
+        leftPhases.resize (size);
+        rightPhases.resize (size);
+    }
+    left->prepareBlockLength (numSamples);
+    right->prepareBlockLength (numSamples);
+    stageBlockSize = numSamples;
+}
+
+void ZuFreqShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        mix.setRampSampleRate (stageSampleRate);
+        feedbackAmount.reset (stageSampleRate, rampSeconds);
+        carrierPhase.setSampleRate (stageSampleRate);
+    }
+    if (maximumBlockSize != stageBlockSize)
+        setBlockLength (maximumBlockSize);
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuFreqShifterProcessor::setParameter (int index, float value)
+{
+    switch (index)
+    {
+        case 0:
+            carrierPhase.setRateKnob (value);
+            enabled.store (value > 0.0f, std::memory_order_relaxed);
+            break;
+        case 1:
+            carrierOffset.store (0.5f * value, std::memory_order_relaxed);
+            stereoCarrier.store (value > 0.0f, std::memory_order_relaxed);
+            break;
+        case 2: feedbackAmount.setValue (fastSqrt (value) * 0.5f); break;
+        case 3: mix.setGainKnob (value); break;
+        case 4: mix.setMixKnob (value); break;
+        default: break;
+    }
+}
+
+void ZuFreqShifterProcessor::reset()
+{
+    // Filter, carrier and feedback memories stay; the controls go home, with
+    // Shift at 0 so the effect is off. FB lands on fastSqrt (0) * 0.5, a
+    // vanishing but positive amount, as the knob at 0 would give.
+    enabled.store (false, std::memory_order_relaxed);
+    mix.setGainLevel (1.0f);
+    mix.setLastWetGain (1.0f);
+    mix.setMixKnob (1.0f);
+    feedbackAmount.setValue (fastSqrt (0.0f) * 0.5f);
+    carrierPhase.setRateKnob (0.0f);
+    stereoCarrier.store (false, std::memory_order_relaxed);
+    carrierOffset.store (0.0f, std::memory_order_relaxed);
+}
+
+void ZuFreqShifterProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0 || buffer.getNumChannels() < 2)
+        return;
+
+    // A new block length: the only place this effect may allocate, and only
+    // for a block larger than any before.
+    if (numSamples != stageBlockSize)
+        setBlockLength (numSamples);
+
+    const float* leftPhase = leftPhases.data();
+    const float* rightPhase = leftPhase;
+    if (stereoCarrier.load (std::memory_order_relaxed))
+    {
+        carrierPhase.fillStereoOffset (leftPhases.data(), rightPhases.data(),
+                                       carrierOffset.load (std::memory_order_relaxed), numSamples);
+        rightPhase = rightPhases.data();
+    }
+    else
+    {
+        carrierPhase.fillMono (leftPhases.data(), numSamples);
+    }
+
+    const float feedback = feedbackAmount.getNextValue();
+    if (! enabled.load (std::memory_order_relaxed))
+        return;
+
+    const auto gains = mix.nextBlock (numSamples);
+    left->process (buffer.getWritePointer (0), leftPhase, numSamples, feedback, gains);
+    right->process (buffer.getWritePointer (1), rightPhase, numSamples, feedback, gains);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dsp/BiquadTdf2.h"
+#include "effects/SpectralMix.h"
+#include "dsp/LfoPhasor.h"
+#include "dsp/RampedValue.h"
+#include "dsp/ShapeLfo.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// One channel of the frequency shifter: the input, plus the previous block's
+// soft-clipped output, runs through two allpass sections and is multiplied by
+// a smoothed sine carrier. The product carries both sidebands, input ± carrier.
+class FreqShiftCore
+{
+public:
+    FreqShiftCore();
+
+    // Scratch capacity only grows; a new block length restarts the feedback
+    // from silence, since the loop is one block long.
+    void prepareBlockLength (int numSamples);
+
+    void process (float* x, const float* phases, int numSamples, float feedback,
+                  const SpectralMix::BlockGains& gains) noexcept;
+
+private:
+    template <bool withFeedback>
+    void render (float* x, const float* phases, int numSamples, float feedback,
+                 const SpectralMix::BlockGains& gains) noexcept;
+
+    BiquadTdf2 firstAllpass, secondAllpass;
+    ShapeLfo carrierShape; // bipolar sine
+    int carrierHold = 0;
+    float carrier = 0.0f;
+    std::vector<float> feedbackSignal; // the previous block's, sample for sample
+};
+
+// Type 13, "Freq Shift". Knobs: Shift (carrier 10 to 200 Hz; 0 switches the
+// effect off and passes the input untouched), Offset (the right carrier runs
+// up to half a cycle from the left), FB, Gain, D/W. Button1 has no function.
+class ZuFreqShifterProcessor final : public ZuFxProcessorBase
+{
+public:
+    static constexpr float minCarrierHz = 10.0f;
+    static constexpr float maxCarrierHz = 200.0f;
+
+    ZuFreqShifterProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+
+private:
+    void setBlockLength (int numSamples);
+
+    LfoPhasor carrierPhase;
+    std::atomic<bool> enabled { false };
+    std::atomic<bool> stereoCarrier { false };
+    std::atomic<float> carrierOffset { 0.0f }; // cycles, 0 to 0.5
+    RampedValue feedbackAmount { 0.0f };
+    SpectralMix mix;
+    std::unique_ptr<FreqShiftCore> left, right;
+    std::vector<float> leftPhases, rightPhases;
+};

@@ -1,0 +1,221 @@
+#include "effects/PitchShift.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double rampSeconds = 0.0004; // 17 blocks, counted at the engine rate
+
+// Frequency ratio of a voice shifted by amount (0.001 to 1). Upwards the shift
+// reaches an octave, downwards an octave too (a ratio of 0.5); Detune narrows
+// both to a slight detuning.
+float voiceRatio (float amount, bool up, bool detune, float upDetuneFactor) noexcept
+{
+    if (up)
+        return detune ? 1.0f + upDetuneFactor * amount : 1.0f + amount;
+    return detune ? 1.0f - 0.100000024f * amount : 1.0f - 0.5f * amount;
+}
+
+// Sweep rate in cycles per second at the engine rate; negative sweeps shorten the delay.
+float sweepRate (float ratio) noexcept { return (ratio - 1.0f) * -20.0f; }
+} // namespace
+
+PitchShiftEngine::PitchShiftEngine()
+{
+    // 0.05 s at 44.1 kHz: exactly 2205 samples.
+    leftRing.allocate (0.05f, engineRate);
+    rightRing.allocate (0.05f, engineRate);
+    jassert (leftRing.getLength() == ringLength);
+
+    // A raised-cosine fade over the first and last quarter of the sweep, flat
+    // in between, zero where the delay jumps. The trailing entry serves the
+    // lookup at position 1.
+    for (int i = 0; i < 1024; ++i)
+    {
+        float value = 1.0f;
+        if (i < 256 || i >= 768)
+        {
+            const float u = 2.0f * (float) i / 511.5f - (i < 256 ? 1.0f : 3.0f);
+            value = (std::cos (3.1415f * u) + 1.0f) * 0.5f;
+        }
+        window[(size_t) i] = value;
+    }
+    window[1024] = 0.0f;
+
+    mix.setLastWetGain (0.0f);
+    jumpRampsToTargets();
+}
+
+void PitchShiftEngine::setShiftKnob (float knob) noexcept
+{
+    const float amount = (std::exp (std::log (20.0f) * knob) - 1.0f) / 19.0f;
+    shiftAmount.store (juce::jlimit (0.001f, 1.0f, amount), std::memory_order_relaxed);
+    updateVoiceRates();
+}
+
+void PitchShiftEngine::setOffsetKnob (float knob) noexcept
+{
+    offsetFactor.store (knob * 0.29999995f + 1.0f, std::memory_order_relaxed);
+    updateVoiceRates();
+}
+
+void PitchShiftEngine::setDetune (bool on) noexcept
+{
+    detune.store (on, std::memory_order_relaxed);
+    updateVoiceRates();
+}
+
+void PitchShiftEngine::setPitchUp (bool up) noexcept
+{
+    pitchUp.store (up, std::memory_order_relaxed);
+    updateVoiceRates();
+}
+
+void PitchShiftEngine::updateVoiceRates() noexcept
+{
+    const float amount = shiftAmount.load (std::memory_order_relaxed);
+    const float offset = offsetFactor.load (std::memory_order_relaxed);
+    const bool up = pitchUp.load (std::memory_order_relaxed);
+    const bool narrow = detune.load (std::memory_order_relaxed);
+    mainRate.setValue (sweepRate (voiceRatio (amount, up, narrow, 0.07000005f)));
+    offsetRate.setValue (sweepRate (voiceRatio (offset * amount, up, narrow, 0.049999952f)));
+}
+
+void PitchShiftEngine::jumpRampsToTargets() noexcept
+{
+    mainRate.reset (engineRate, rampSeconds);
+    offsetRate.reset (engineRate, rampSeconds);
+    mix.setRampSampleRate (engineRate);
+}
+
+void PitchShiftEngine::ShiftRamp::setRate (float newRate) noexcept
+{
+    if (newRate == rate)
+        return;
+    rate = newRate;
+    rising = newRate >= 0.0f;
+    increment = std::abs (newRate) / engineRate;
+}
+
+void PitchShiftEngine::ShiftRamp::next (float& first, float& second) noexcept
+{
+    const float p = position.next (increment);
+    float q = p + 0.5f;
+    if (q > 1.0f)
+        q -= 1.0f;
+    first = rising ? p : 1.0f - p;
+    second = rising ? q : 1.0f - q;
+}
+
+float PitchShiftEngine::windowAt (float position) const noexcept
+{
+    const float y = position * 1024.0f;
+    const int k = (int) y;
+    const float f = y - (float) k;
+    const int next = k + 1 < 1024 ? k + 1 : 0;
+    return (1.0f - f) * window[(size_t) k] + f * window[(size_t) next];
+}
+
+void PitchShiftEngine::process (float* left, float* right, int numSamples) noexcept
+{
+    const bool offsetActive = offsetFactor.load (std::memory_order_relaxed) != 1.0f;
+    const float a = mainRate.getNextValue();
+    const float b = offsetRate.getNextValue();
+
+    mainRamp.setRate (a);
+    if (offsetActive)
+        offsetRamp.setRate (b);
+
+    const auto gains = mix.nextBlock (numSamples);
+    if (offsetActive)
+        render<true> (left, right, numSamples, gains);
+    else
+        render<false> (left, right, numSamples, gains);
+}
+
+template <bool offsetVoice>
+void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains) noexcept
+{
+    constexpr float ringSpan = (float) ringLength;
+    const float dry = gains.dry;
+    float wetGain = gains.wetStart;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float p1, q1;
+        mainRamp.next (p1, q1);
+        const float windowP1 = windowAt (p1);
+        const float windowQ1 = windowAt (q1);
+
+        const float wetLeft = windowP1 * leftRing.readFractional (p1 * ringSpan, leftTap1)
+                              + windowQ1 * leftRing.readFractional (q1 * ringSpan, leftTap2);
+        leftRing.write (left[i]);
+
+        float wetRight;
+        if constexpr (offsetVoice)
+        {
+            float p2, q2;
+            offsetRamp.next (p2, q2);
+            wetRight = windowAt (p2) * rightRing.readFractional (p2 * ringSpan, rightTap1)
+                       + windowAt (q2) * rightRing.readFractional (q2 * ringSpan, rightTap2);
+        }
+        else
+        {
+            wetRight = windowP1 * rightRing.readFractional (p1 * ringSpan, rightTap1)
+                       + windowQ1 * rightRing.readFractional (q1 * ringSpan, rightTap2);
+        }
+        rightRing.write (right[i]);
+
+        left[i] = left[i] * dry + wetLeft * wetGain;
+        right[i] = right[i] * dry + wetRight * wetGain;
+        wetGain += gains.wetStep;
+    }
+}
+
+ZuPitchShifterProcessor::ZuPitchShifterProcessor()
+{
+    initialise();
+}
+
+void ZuPitchShifterProcessor::initialise()
+{
+    stageSampleRate = rateOrDefault();
+    stageBlockSize = 0;
+    engine.jumpRampsToTargets();
+}
+
+void ZuPitchShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+    {
+        stageSampleRate = (float) sampleRate;
+        engine.jumpRampsToTargets();
+    }
+    stageBlockSize = maximumBlockSize;
+    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+}
+
+void ZuPitchShifterProcessor::setParameter (int index, float value)
+{
+    switch (index)
+    {
+        case 0: engine.setShiftKnob (value); break;
+        case 1: engine.setOffsetKnob (value); break;
+        case 2: engine.setGainKnob (value); break;
+        case 3: engine.setMixKnob (value); break;
+        case 5: engine.setDetune (value > 0.0f); break;
+        case 6: engine.setPitchUp (! (value > 0.0f)); break;
+        default: break;
+    }
+}
+
+void ZuPitchShifterProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0 || buffer.getNumChannels() < 2)
+        return;
+
+    stageBlockSize = numSamples;
+    engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}

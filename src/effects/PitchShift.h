@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/AllpassFracDelay.h"
+#include "effects/SpectralMix.h"
+#include "dsp/LfoPhasor.h"
+#include "dsp/RampedValue.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <array>
+#include <atomic>
+
+// Delay-line pitch shifter for both channels. Each channel is written into a
+// 2205-sample ring read by two taps half a sweep apart; the taps' delays sweep
+// as a sawtooth, and each tap fades out where its delay jumps back.
+//
+// The engine counts its sweeps against a fixed 44100 Hz whatever the host
+// rate: the delay then changes by |1 - ratio| samples per sample at any rate,
+// so the pitch ratio holds and only the sweep rate and ring length in seconds
+// change with the host rate.
+class PitchShiftEngine
+{
+public:
+    static constexpr float engineRate = 44100.0f;
+    static constexpr int ringLength = 2205;
+
+    PitchShiftEngine();
+
+    // Any thread.
+    void setShiftKnob (float knob) noexcept;
+    void setOffsetKnob (float knob) noexcept;
+    void setDetune (bool on) noexcept;
+    void setPitchUp (bool up) noexcept;
+    void setGainKnob (float knob) noexcept { mix.setGainKnob (knob); }
+    void setMixKnob (float knob) noexcept { mix.setMixKnob (knob); }
+
+    // Prepare time: the rate and dry ramps jump to their targets.
+    void jumpRampsToTargets() noexcept;
+
+    // Audio thread, both channels in place.
+    void process (float* left, float* right, int numSamples) noexcept;
+
+private:
+    // Sawtooth position of one voice pair: two read positions half a cycle apart.
+    struct ShiftRamp
+    {
+        void setRate (float newRate) noexcept;
+        void next (float& first, float& second) noexcept;
+
+        float rate = 0.0f;
+        bool rising = true;
+        float increment = 0.0f;
+        LfoPhasor position;
+    };
+
+    template <bool offsetVoice>
+    void render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains) noexcept;
+
+    // After a change of Shift, Offset, Detune or direction; until the first
+    // one a new engine stands still.
+    void updateVoiceRates() noexcept;
+    float windowAt (float position) const noexcept;
+
+    SpectralMix mix;
+    std::atomic<bool> pitchUp { true };
+    std::atomic<bool> detune { false };
+    std::atomic<float> shiftAmount { 0.001f };
+    std::atomic<float> offsetFactor { 1.0f };
+
+    RampedValue mainRate { 0.0f };
+    RampedValue offsetRate { 0.0f };
+    ShiftRamp mainRamp, offsetRamp;
+    AllpassFracDelay leftRing, rightRing;
+    float leftTap1 = 0.0f, leftTap2 = 0.0f, rightTap1 = 0.0f, rightTap2 = 0.0f; // interpolator memories
+    std::array<float, 1025> window {};
+};
+
+// Type 14, "Pitch Shift". Knobs: Shift (up to an octave up or down), Offset
+// (the right channel shifted up to 1.3 times as far, for width), Gain, D/W.
+// Button1 "Detune" narrows the shift to a slight detuning; Button2 turns the
+// shift downwards.
+class ZuPitchShifterProcessor final : public ZuFxProcessorBase
+{
+public:
+    ZuPitchShifterProcessor();
+
+    void initialise() override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // Deliberately keeps settings and memories: coming back to this effect
+    // continues where it left off.
+    void reset() override {}
+    void setParameter (int index, float value) override;
+
+private:
+    PitchShiftEngine engine;
+};
