@@ -6,8 +6,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
 
-// The D/W knob of the distortion and dynamics effects: an equal-power
-// crossfade on the fastSqrt law, so the centre position is 0.75 on each side.
+// The D/W knob of the distortion, dynamics and modulation effects: an
+// equal-power crossfade on the fastSqrt law, so the centre position is 0.75
+// on each side.
 // The dry gain steps once per block along a 0.0004 s ramp; the wet gain
 // (with any make-up gain folded in) fades sample by sample across each block
 // from where the previous block ended, so moving D/W or Gain never clicks.
@@ -18,6 +19,14 @@ public:
 
     // A new blend is fully wet with the dry gain at 0; the editor's D/W follows.
     explicit WetDryBlend (float sampleRate) noexcept { setSampleRate (sampleRate); }
+
+    // A blend that starts elsewhere, with its wet fade resting at the start gain.
+    WetDryBlend (float sampleRate, float startDryGain, float startWetGain) noexcept
+        : wetGain (startWetGain), lastWetGain (startWetGain)
+    {
+        dryGain.setValue (startDryGain);
+        setSampleRate (sampleRate);
+    }
 
     // Any thread.
     void setMix (float knob) noexcept
@@ -35,6 +44,9 @@ public:
         lastWetGain = 1.0f;
         setMix (1.0f);
     }
+
+    // Audio thread: where the next block's wet fade starts.
+    void setLastWetGain (float gain) noexcept { lastWetGain = gain; }
 
     // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
     // for one or two channels that share the fade and the dry step.

@@ -5,6 +5,12 @@
 #include "effects/EnvDelay.h"
 #include "effects/PingPongDelay.h"
 #include "effects/Reverb.h"
+#include "effects/Chorus.h"
+#include "effects/Flanger.h"
+#include "effects/Phaser.h"
+#include "effects/Comb.h"
+#include "effects/TremoloPan.h"
+#include "effects/RandomPan.h"
 #include "effects/RingMod.h"
 #include "effects/Formant.h"
 #include "effects/FreqShift.h"
@@ -62,6 +68,12 @@ std::unique_ptr<ZuFxProcessorBase> createEffect (int type)
         case 2: return std::make_unique<ZuEnvDelayProcessor>();
         case 3: return std::make_unique<ZuPingPongDelayProcessor>();
         case 4: return std::make_unique<ZuReverbProcessor>();
+        case 5: return std::make_unique<ZuChorusProcessor>();
+        case 6: return std::make_unique<ZuFlangerProcessor>();
+        case 7: return std::make_unique<ZuPhaserProcessor>();
+        case 8: return std::make_unique<ZuCombProcessor>();
+        case 9: return std::make_unique<ZuTremoloPanProcessor>();
+        case 10: return std::make_unique<ZuRndPannerProcessor>();
         case 11: return std::make_unique<ZuRingModProcessor>();
         case 12: return std::make_unique<ZuVowelProcessor>();
         case 13: return std::make_unique<ZuFreqShifterProcessor>();

@@ -1,0 +1,77 @@
+#include "effects/Chorus.h"
+
+namespace
+{
+constexpr float baseDelaySeconds = 0.007f;
+constexpr float sweepSeconds = 0.015f;
+constexpr float memorySeconds = 0.1f;
+// Keeps the repeats darker than the dry signal, which hides the read's
+// interpolation and sounds less metallic.
+constexpr float inputCutoffHz = 8000.0f;
+// Stops low end from building up in the feedback loop.
+constexpr float feedbackCutoffHz = 60.0f;
+// The delay moves only every fourth sample: inaudible at these slow rates,
+// and a quarter of the work.
+constexpr int delayUpdateInterval = 4;
+// Fixed level of the voice against the dry signal.
+constexpr float voiceLevel = 1.3f;
+} // namespace
+
+ChorusKernel::ChorusKernel (float sampleRate)
+{
+    inputLowpass.setCutoff (inputCutoffHz);
+    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    setSampleRate (sampleRate);
+}
+
+void ChorusKernel::setSampleRate (float sampleRate)
+{
+    inputLowpass.setSampleRate (sampleRate);
+    feedbackHighpass.setSampleRate (sampleRate);
+    baseDelay = baseDelaySeconds * sampleRate;
+    sweepDepth = sweepSeconds * sampleRate;
+    feedback.reset (sampleRate, 0.0004);
+    mod.reset (sampleRate, 0.01);
+    line.allocate (memorySeconds, sampleRate);
+}
+
+void ChorusKernel::setKnob (int index, float value) noexcept
+{
+    switch (index)
+    {
+        case 1: mod.setValue (ModulationLaws::depthCurve (value)); break;
+        case 2: feedback.setValue (0.4f * value + 0.1f); break;
+        default: break;
+    }
+}
+
+void ChorusKernel::clear() noexcept
+{
+    // The filters too: whatever they hold would otherwise be written back
+    // into the cleared line and come out when the effect is chosen again.
+    line.clear();
+    inputLowpass.reset();
+    feedbackHighpass.reset();
+    updateCountdown = 0;
+    heldDelay = 0.0f;
+}
+
+void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+{
+    const float fb = feedback.getNextValue();
+    const float sweep = mod.getNextValue() * sweepDepth;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The countdown runs across blocks, so odd block sizes do not shift the updates.
+        if (--updateCountdown < 1)
+        {
+            updateCountdown = delayUpdateInterval;
+            const float t = ModulationLaws::triangle (phase[i]);
+            heldDelay = t * t * sweep + baseDelay;
+        }
+        const float voice = line.readFractional (heldDelay);
+        line.write (feedbackHighpass.processHighpass (fb * voice) + inputLowpass.processLowpass (x[i]));
+        wet[i] = voiceLevel * voice;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dsp/AllpassFracDelay.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+#include "effects/ModulationEffect.h"
+
+// One channel of the Chorus: a 7 ms to 22 ms delay swept by the LFO, fed
+// with a low-passed input and a little high-passed feedback.
+class ChorusKernel
+{
+public:
+    static constexpr float minRateHz = 0.15f;
+    static constexpr float maxRateHz = 0.75f;
+    static constexpr bool widthAtStart = true;
+    static constexpr bool widthAfterReset = true;
+    static constexpr std::array<float, 5> resetKnobs { 0.3f, 0.5f, 0.0f, 0.0f, 0.5f };
+    static constexpr int gainKnob = 3;
+    static constexpr float startDryGain = 0.707f;
+    static constexpr float startWetGain = 0.707f;
+
+    explicit ChorusKernel (float sampleRate);
+
+    void setSampleRate (float sampleRate);
+    void setKnob (int index, float value) noexcept;
+    void clear() noexcept;
+    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
+
+private:
+    float baseDelay = 0.0f;  // samples
+    float sweepDepth = 0.0f; // samples
+    RampedValue feedback { 0.0f };
+    RampedValue mod { 0.5f };
+    int updateCountdown = 0;
+    float heldDelay = 0.0f;
+    AllpassFracDelay line;
+    OnePoleTpt inputLowpass;
+    OnePoleTpt feedbackHighpass;
+};
+
+// Type 5, "Chorus": Rate, Mod, FB, Gain, D/W; Width puts the right voice
+// half an LFO cycle behind the left.
+class ZuChorusProcessor final : public ModulationEffect<ChorusKernel>
+{
+};

@@ -1,0 +1,66 @@
+#include "effects/Comb.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float memorySeconds = 0.1f;
+// Feedback of up to 0.995 rings for seconds; without this the loop would
+// also pile up any DC in the input by a factor of 200.
+constexpr float feedbackCutoffHz = 80.0f;
+// Even at Mod 0 the LFO sweeps the delay a little, so the comb never sits still.
+constexpr float minimumSweep = 0.2f;
+// Fixed level of the voice against the dry signal.
+constexpr float voiceLevel = 1.2f;
+} // namespace
+
+CombKernel::CombKernel (float sampleRate)
+{
+    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    setSampleRate (sampleRate);
+}
+
+void CombKernel::setSampleRate (float sampleRate)
+{
+    rate = sampleRate;
+    line.allocate (memorySeconds, sampleRate);
+    feedbackHighpass.setSampleRate (sampleRate);
+    delaySeconds.reset (sampleRate, 0.001);
+    mod.reset (sampleRate, 0.01);
+    feedback.reset (sampleRate, 0.0004);
+}
+
+void CombKernel::setKnob (int index, float value) noexcept
+{
+    switch (index)
+    {
+        case 1: mod.setValue ((1.0f - minimumSweep) * ModulationLaws::depthCurve (value) + minimumSweep); break;
+        case 2: delaySeconds.setValue (0.003f * std::pow (10.0f, value)); break;
+        case 3: feedback.setValue (ModulationLaws::feedbackCurve (value, 0.495f, 0.5f)); break;
+        default: break;
+    }
+}
+
+void CombKernel::clear() noexcept
+{
+    // The feedback filter as well, or its memory would flow back into the
+    // cleared line.
+    line.clear();
+    feedbackHighpass.reset();
+}
+
+void CombKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+{
+    const float fb = feedback.getNextValue();
+    const float longestDelay = delaySeconds.getNextValue() * rate;
+    const float depth = mod.getNextValue();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float t = ModulationLaws::triangle (phase[i]);
+        const float h = t * t * depth;
+        const float voice = line.readFractional (longestDelay * (0.9f * h + 0.1f));
+        line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
+        wet[i] = voiceLevel * voice;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dsp/AllpassFracDelay.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+#include "effects/ModulationEffect.h"
+
+// One channel of the Comb: a resonant feedback comb whose delay the LFO
+// sweeps between 10 % and 100 % of the set time.
+class CombKernel
+{
+public:
+    static constexpr float minRateHz = 0.05f;
+    static constexpr float maxRateHz = 20.0f;
+    static constexpr bool widthAtStart = false;
+    static constexpr bool widthAfterReset = false;
+    static constexpr std::array<float, 5> resetKnobs { 0.3f, 0.5f, 0.5f, 0.5f, 0.5f };
+    static constexpr int gainKnob = -1; // no Gain knob: the voice stays at its fixed level
+    static constexpr float startDryGain = 0.707f;
+    static constexpr float startWetGain = 0.707f;
+
+    explicit CombKernel (float sampleRate);
+
+    void setSampleRate (float sampleRate);
+    void setKnob (int index, float value) noexcept;
+    void clear() noexcept;
+    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
+
+private:
+    float rate = 44100.0f;
+    RampedValue delaySeconds { 0.003f * 3.1622777f }; // Delay knob at 0.5
+    RampedValue mod { 0.5f };
+    RampedValue feedback { 0.5f };
+    AllpassFracDelay line;
+    OnePoleTpt feedbackHighpass;
+};
+
+// Type 8, "Comb": Rate, Mod, Delay, FB, D/W; Width sweeps the two sides in
+// opposite directions.
+class ZuCombProcessor final : public ModulationEffect<CombKernel>
+{
+};

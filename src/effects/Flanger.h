@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dsp/AllpassFracDelay.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampedValue.h"
+#include "effects/ModulationEffect.h"
+
+// One channel of the Flanger: a 2 ms to 17 ms delay swept by the LFO with
+// strong high-passed feedback. Mod moves the centre of the sweep: full Mod
+// sweeps the shortest, brightest range.
+class FlangerKernel
+{
+public:
+    static constexpr float minRateHz = 0.05f;
+    static constexpr float maxRateHz = 10.0f;
+    static constexpr bool widthAtStart = false;
+    static constexpr bool widthAfterReset = false;
+    static constexpr std::array<float, 5> resetKnobs { 0.3f, 0.5f, 0.5f, 0.0f, 0.5f };
+    static constexpr int gainKnob = 3;
+    static constexpr float startDryGain = 0.707f;
+    static constexpr float startWetGain = 0.707f;
+
+    explicit FlangerKernel (float sampleRate);
+
+    void setSampleRate (float sampleRate);
+    void setKnob (int index, float value) noexcept;
+    void clear() noexcept;
+    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
+
+private:
+    float baseDelay = 0.0f;   // samples
+    float sweepDepth = 0.0f;  // samples
+    float offsetRange = 0.0f; // samples
+    RampedValue feedback { 0.5f };
+    RampedValue mod { 0.5f };
+    AllpassFracDelay line;
+    OnePoleTpt feedbackHighpass;
+};
+
+// Type 6, "Flanger": Rate, Mod, FB, Gain, D/W; Width sweeps the two sides
+// in opposite directions.
+class ZuFlangerProcessor final : public ModulationEffect<FlangerKernel>
+{
+};

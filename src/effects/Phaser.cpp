@@ -1,0 +1,81 @@
+#include "effects/Phaser.h"
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+// Resting corners of the three stages and how far the sweep lifts each.
+// Spread unevenly so the notches do not move in lockstep.
+constexpr float lowBaseHz = 33.0f, lowSweepHz = 3267.0f;
+constexpr float midBaseHz = 48.0f, midSweepHz = 4752.0f;
+constexpr float highBaseHz = 98.0f, highSweepHz = 9702.0f;
+// Keeps feedback of up to 0.97 from piling up bass.
+constexpr float feedbackCutoffHz = 100.0f;
+// Fixed level of the voice against the dry signal.
+constexpr float voiceLevel = 1.1f;
+} // namespace
+
+void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    updateCoefficient();
+    previousInput = 0.0f;
+    previousOutput = 0.0f;
+}
+
+void PhaserAllpassStage::updateCoefficient() noexcept
+{
+    const float g = tanApprox (juce::MathConstants<float>::pi * frequency / sampleRate);
+    coefficient = (g - 1.0f) / (g + 1.0f);
+}
+
+PhaserKernel::PhaserKernel (float sampleRate)
+    : lowStage (lowBaseHz), midStage (midBaseHz), highStage (highBaseHz)
+{
+    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    setSampleRate (sampleRate);
+}
+
+void PhaserKernel::setSampleRate (float sampleRate)
+{
+    lowStage.setSampleRate (sampleRate);
+    midStage.setSampleRate (sampleRate);
+    highStage.setSampleRate (sampleRate);
+    feedbackHighpass.setSampleRate (sampleRate);
+    mod.reset (sampleRate, 0.01);
+    feedback.reset (sampleRate, 0.0004);
+}
+
+void PhaserKernel::setKnob (int index, float value) noexcept
+{
+    switch (index)
+    {
+        case 1: mod.setValue (ModulationLaws::depthCurve (value)); break;
+        case 2: feedback.setValue (ModulationLaws::feedbackCurve (value, 0.87f, 0.1f)); break;
+        default: break;
+    }
+}
+
+// The stages keep their one-sample memories, as they always have; what is
+// left in them dies away within a few milliseconds.
+void PhaserKernel::clear() noexcept
+{
+    feedbackSample = 0.0f;
+}
+
+void PhaserKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+{
+    const float fb = feedback.getNextValue();
+    const float depth = mod.getNextValue();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float t = ModulationLaws::triangle (phase[i]);
+        const float h = t * t * depth;
+        float y = lowStage.process (x[i] + feedbackSample, lowSweepHz * h + lowBaseHz);
+        y = midStage.process (y, midSweepHz * h + midBaseHz);
+        y = highStage.process (y, highSweepHz * h + highBaseHz);
+        feedbackSample = feedbackHighpass.processHighpass (y * fb + 1.0e-25f);
+        wet[i] = voiceLevel * y;
+    }
+}
