@@ -99,68 +99,25 @@ void FoldBackerCore::process (float* x, int numSamples) noexcept
     mix.blend (x, wet, numSamples, gainLevel.load (std::memory_order_relaxed));
 }
 
-ZuFoldBackerProcessor::ZuFoldBackerProcessor() { initialise(); }
-
-void ZuFoldBackerProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    left = std::make_unique<FoldBackerCore> (stageSampleRate);
-    right = std::make_unique<FoldBackerCore> (stageSampleRate);
-}
-
-void ZuFoldBackerProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    left->growScratch (maximumBlockSize);
-    right->growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuFoldBackerProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-    {
-        left->growScratch (numSamples);
-        right->growScratch (numSamples);
-        stageBlockSize = numSamples;
-    }
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
-}
-
 void ZuFoldBackerProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr || right == nullptr)
-        return;
-    for (auto* core : { left.get(), right.get() })
+    forEachCore ([index, value] (FoldBackerCore& core)
     {
         switch (index)
         {
-            case 0: core->setThreshold (value); break;
-            case 1: core->setBias (value); break;
-            case 2: core->setHicut (value); break;
-            case 3: core->setGain (value); break;
-            case 4: core->setMix (value); break;
-            case 5: core->setFold (value > 0.0f); break;
-            case 6: core->setBiasInverted (value > 0.0f); break;
+            case 0: core.setThreshold (value); break;
+            case 1: core.setBias (value); break;
+            case 2: core.setHicut (value); break;
+            case 3: core.setGain (value); break;
+            case 4: core.setMix (value); break;
+            case 5: core.setFold (value > 0.0f); break;
+            case 6: core.setBiasInverted (value > 0.0f); break;
             default: break;
         }
-    }
+    });
 }
 
 void ZuFoldBackerProcessor::reset()
 {
-    left->reset();
-    right->reset();
+    forEachCore ([] (FoldBackerCore& core) { core.reset(); });
 }

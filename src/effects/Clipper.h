@@ -3,10 +3,9 @@
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CoreEffectShell.h"
 
 #include <atomic>
-#include <memory>
 
 // One channel of the Clipper: DC bias on everything above -40 dB, a hard clip
 // or a triangular fold-back at a symmetric threshold, a hicut, then D/W.
@@ -45,18 +44,17 @@ private:
 };
 
 // Type 15, "Clipper": Thresh, Bias, Hicut, Gain, D/W; Button1 Fold, Button2 inverts the bias.
-class ZuFoldBackerProcessor final : public ZuFxProcessorBase
+class ZuFoldBackerProcessor final : public CorePairEffect<FoldBackerCore>
 {
 public:
-    ZuFoldBackerProcessor();
+    ZuFoldBackerProcessor() { initialise(); }
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
 
 private:
-    std::unique_ptr<FoldBackerCore> left, right;
+    void processCores (juce::AudioBuffer<float>& buffer, int numSamples) override
+    {
+        processEachSide (buffer, numSamples);
+    }
 };

@@ -137,68 +137,23 @@ void CompressorCore::process (float* x, int numSamples) noexcept
     juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
 }
 
-ZuCompressorProcessor::ZuCompressorProcessor() { initialise(); }
-
-void ZuCompressorProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    stageBlockSize = 0;
-    left = std::make_unique<CompressorCore> (stageSampleRate);
-    right = std::make_unique<CompressorCore> (stageSampleRate);
-}
-
-void ZuCompressorProcessor::growScratch (int numSamples)
-{
-    left->growScratch (numSamples);
-    right->growScratch (numSamples);
-    stageBlockSize = numSamples;
-}
-
-void ZuCompressorProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    growScratch (maximumBlockSize);
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuCompressorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-        growScratch (numSamples);
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
-}
-
 void ZuCompressorProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr || right == nullptr)
-        return;
-    for (auto* core : { left.get(), right.get() })
+    forEachCore ([index, value] (CompressorCore& core)
     {
         switch (index)
         {
-            case 0: core->setThreshold (value); break;
-            case 1: core->setRatio (value); break;
-            case 2: core->setAttack (value); break;
-            case 3: core->setRelease (value); break;
-            case 4: core->setGain (value); break;
+            case 0: core.setThreshold (value); break;
+            case 1: core.setRatio (value); break;
+            case 2: core.setAttack (value); break;
+            case 3: core.setRelease (value); break;
+            case 4: core.setGain (value); break;
             default: break;
         }
-    }
+    });
 }
 
 void ZuCompressorProcessor::reset()
 {
-    left->resetControls();
-    right->resetControls();
+    forEachCore ([] (CompressorCore& core) { core.resetControls(); });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dsp/RampedValue.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CoreEffectShell.h"
 
 #include <atomic>
-#include <memory>
 
 // One channel of the Compressor: a peak detector with instant attack, a
 // hard-knee static curve and a gain smoothed with separate attack and release.
@@ -49,20 +48,17 @@ private:
 
 // Type 18, "Compressor": Thresh, Ratio, Atk, Rel, Gain. Each channel is
 // compressed by its own level: there is no stereo link.
-class ZuCompressorProcessor final : public ZuFxProcessorBase
+class ZuCompressorProcessor final : public CorePairEffect<CompressorCore>
 {
 public:
-    ZuCompressorProcessor();
+    ZuCompressorProcessor() { initialise(); }
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
 
 private:
-    void growScratch (int numSamples);
-
-    std::unique_ptr<CompressorCore> left, right;
+    void processCores (juce::AudioBuffer<float>& buffer, int numSamples) override
+    {
+        processEachSide (buffer, numSamples);
+    }
 };

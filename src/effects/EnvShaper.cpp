@@ -142,41 +142,6 @@ void EnvShaperCore::process (float* left, float* right, int numSamples) noexcept
     mix.blend (outputs, shaped, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
 }
 
-ZuEnvShaperProcessor::ZuEnvShaperProcessor() { initialise(); }
-
-void ZuEnvShaperProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    core = std::make_unique<EnvShaperCore> (stageSampleRate);
-}
-
-void ZuEnvShaperProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        core->setSampleRate (stageSampleRate);
-    }
-    core->growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuEnvShaperProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-    {
-        core->growScratch (numSamples);
-        stageBlockSize = numSamples;
-    }
-    core->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-}
-
 void ZuEnvShaperProcessor::setParameter (int index, float value)
 {
     if (core == nullptr)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dsp/WetDryBlend.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CoreEffectShell.h"
 
 #include <atomic>
-#include <memory>
 
 // The transient shaper for both channels. Two pairs of envelope followers
 // run on the mono sum; within a pair the followers differ only in speed, so
@@ -72,18 +71,11 @@ private:
 
 // Type 19, "EnvShaper": Attack, Sustain, Gain, D/W. Button2 and Button3 turn
 // the attack and sustain shaping from boosting into cutting.
-class ZuEnvShaperProcessor final : public ZuFxProcessorBase
+class ZuEnvShaperProcessor final : public StereoCoreEffect<EnvShaperCore>
 {
 public:
-    ZuEnvShaperProcessor();
+    ZuEnvShaperProcessor() { initialise(); }
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
-
-private:
-    std::unique_ptr<EnvShaperCore> core;
 };

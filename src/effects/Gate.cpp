@@ -159,41 +159,6 @@ void GateCore::process (float* left, float* right, int numSamples) noexcept
     mix.blend (outputs, wets, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
 }
 
-ZuGateProcessor::ZuGateProcessor() { initialise(); }
-
-void ZuGateProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    core = std::make_unique<GateCore> (stageSampleRate);
-}
-
-void ZuGateProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        core->setSampleRate (stageSampleRate);
-    }
-    core->growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuGateProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-    {
-        core->growScratch (numSamples);
-        stageBlockSize = numSamples;
-    }
-    core->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-}
-
 void ZuGateProcessor::setParameter (int index, float value)
 {
     if (core == nullptr)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dsp/WetDryBlend.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CoreEffectShell.h"
 
 #include <atomic>
-#include <memory>
 
 // The stereo-linked gate: the louder channel decides, and one gain, opened by
 // a linear attack, held, then closed by a linear release, goes on both.
@@ -52,18 +51,11 @@ private:
 };
 
 // Type 20, "Gate": Thresh, Atk, Rel (also the hold time), Gain, D/W.
-class ZuGateProcessor final : public ZuFxProcessorBase
+class ZuGateProcessor final : public StereoCoreEffect<GateCore>
 {
 public:
-    ZuGateProcessor();
+    ZuGateProcessor() { initialise(); }
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
-
-private:
-    std::unique_ptr<GateCore> core;
 };

@@ -82,15 +82,9 @@ void LofiCore::process (float* x, const float* phases, int numSamples) noexcept
     mix.blend (x, wet, numSamples, 1.0f);
 }
 
-ZuLofiProcessor::ZuLofiProcessor() { initialise(); }
-
 void ZuLofiProcessor::initialise()
 {
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    stageBlockSize = 0;
-    left = std::make_unique<LofiCore> (stageSampleRate);
-    right = std::make_unique<LofiCore> (stageSampleRate);
+    CorePairEffect::initialise();
     lfo.setSampleRate (stageSampleRate);
     lfo.setRange (lfoMinHz, lfoMaxHz);
     lfo.setRateKnob (defaultRateKnob);
@@ -98,36 +92,20 @@ void ZuLofiProcessor::initialise()
     phases.clear();
 }
 
+void ZuLofiProcessor::followSampleRate (float newSampleRate)
+{
+    CorePairEffect::followSampleRate (newSampleRate);
+    lfo.setSampleRate (newSampleRate);
+}
+
 void ZuLofiProcessor::growScratch (int numSamples)
 {
-    left->growScratch (numSamples);
-    right->growScratch (numSamples);
+    CorePairEffect::growScratch (numSamples);
     EffectScratch::grow (phases, numSamples);
-    stageBlockSize = numSamples;
 }
 
-void ZuLofiProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+void ZuLofiProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-        lfo.setSampleRate (stageSampleRate);
-    }
-    growScratch (maximumBlockSize);
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuLofiProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-        growScratch (numSamples);
-
     float* leftPhases = phases.getWritePointer (0);
     float* rightPhases = leftPhases;
     if (stereoLfo.load (std::memory_order_relaxed))
@@ -146,31 +124,28 @@ void ZuLofiProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void ZuLofiProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr || right == nullptr)
-        return;
     switch (index)
     {
         case 0: lfo.setRateKnob (value); return;
         case 5: stereoLfo.store (value > 0.0f, std::memory_order_relaxed); return;
         default: break;
     }
-    for (auto* core : { left.get(), right.get() })
+    forEachCore ([index, value] (LofiCore& core)
     {
         switch (index)
         {
-            case 1: core->setMod (value); break;
-            case 2: core->setLofi (value); break;
-            case 3: core->setHicut (value); break;
-            case 4: core->setMix (value); break;
+            case 1: core.setMod (value); break;
+            case 2: core.setLofi (value); break;
+            case 3: core.setHicut (value); break;
+            case 4: core.setMix (value); break;
             default: break;
         }
-    }
+    });
 }
 
 void ZuLofiProcessor::reset()
 {
-    left->reset();
-    right->reset();
+    forEachCore ([] (LofiCore& core) { core.reset(); });
     lfo.setRateKnob (defaultRateKnob);
     stereoLfo.store (false, std::memory_order_relaxed);
 }

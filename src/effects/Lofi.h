@@ -4,10 +4,9 @@
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CoreEffectShell.h"
 
 #include <atomic>
-#include <memory>
 
 // One channel of the Lofi: rounds every sample to a multiple of a step that
 // the Lofi knob sets and a slow LFO widens, then a hicut and D/W.
@@ -45,22 +44,20 @@ private:
 
 // Type 16, "Lofi": Rate, Mod, Lofi, Hicut, D/W; Button1 Width runs the right
 // channel's LFO half a cycle from the left.
-class ZuLofiProcessor final : public ZuFxProcessorBase
+class ZuLofiProcessor final : public CorePairEffect<LofiCore>
 {
 public:
-    ZuLofiProcessor();
+    ZuLofiProcessor() { initialise(); }
 
     void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
 
 private:
-    void growScratch (int numSamples);
+    void followSampleRate (float newSampleRate) override;
+    void growScratch (int numSamples) override;
+    void processCores (juce::AudioBuffer<float>& buffer, int numSamples) override;
 
-    std::unique_ptr<LofiCore> left, right;
     LfoPhasor lfo;
     std::atomic<bool> stereoLfo { false };
     juce::AudioBuffer<float> phases { 2, 0 };

@@ -118,50 +118,13 @@ void OverDriveCore::process (float* x, int numSamples) noexcept
     mix.blend (x, wet, numSamples, outputGain);
 }
 
-ZuOverDriveProcessor::ZuOverDriveProcessor() { initialise(); }
-
-void ZuOverDriveProcessor::initialise()
+void ZuOverDriveProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    stageSampleRate = rateOrDefault();
-    setTempo (120.0f);
-    left = std::make_unique<OverDriveCore> (stageSampleRate);
-    right = std::make_unique<OverDriveCore> (stageSampleRate);
-}
-
-void ZuOverDriveProcessor::growScratch (int numSamples)
-{
-    left->growScratch (numSamples);
-    right->growScratch (numSamples);
-    stageBlockSize = numSamples;
-}
-
-void ZuOverDriveProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    growScratch (maximumBlockSize);
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
-void ZuOverDriveProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
-        return;
-    if (numSamples != stageBlockSize)
-        growScratch (numSamples);
-
     // Silence is judged on both channels together, so the two sides never
     // disagree about whether their filters were cleared.
     if (buffer.getMagnitude (0, numSamples) > silenceLevel)
     {
-        left->process (buffer.getWritePointer (0), numSamples);
-        right->process (buffer.getWritePointer (1), numSamples);
+        processEachSide (buffer, numSamples);
     }
     else
     {
@@ -172,23 +135,20 @@ void ZuOverDriveProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 void ZuOverDriveProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr || right == nullptr)
-        return;
-    for (auto* core : { left.get(), right.get() })
+    forEachCore ([index, value] (OverDriveCore& core)
     {
         switch (index)
         {
-            case 0: core->setRect (value); break;
-            case 1: core->setDrive (value); break;
-            case 2: core->setHicut (value); break;
-            case 3: core->setMix (value); break;
+            case 0: core.setRect (value); break;
+            case 1: core.setDrive (value); break;
+            case 2: core.setHicut (value); break;
+            case 3: core.setMix (value); break;
             default: break;
         }
-    }
+    });
 }
 
 void ZuOverDriveProcessor::reset()
 {
-    left->reset();
-    right->reset();
+    forEachCore ([] (OverDriveCore& core) { core.reset(); });
 }

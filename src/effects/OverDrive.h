@@ -3,9 +3,7 @@
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
-#include "effects/ZuFxProcessorBase.h"
-
-#include <memory>
+#include "effects/CoreEffectShell.h"
 
 // One channel of the OverDrive: a blend with the rectified signal, driven into
 // a sine shaper, then a hicut and D/W.
@@ -40,20 +38,14 @@ private:
 };
 
 // Type 17, "OverDrive": Rect, Drive, Hicut, D/W.
-class ZuOverDriveProcessor final : public ZuFxProcessorBase
+class ZuOverDriveProcessor final : public CorePairEffect<OverDriveCore>
 {
 public:
-    ZuOverDriveProcessor();
+    ZuOverDriveProcessor() { initialise(); }
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void setParameter (int index, float value) override;
     void reset() override;
 
 private:
-    void growScratch (int numSamples);
-
-    std::unique_ptr<OverDriveCore> left, right;
+    void processCores (juce::AudioBuffer<float>& buffer, int numSamples) override;
 };
