@@ -11,6 +11,16 @@ const std::vector<Row>& table()
         { "demo-default.wav",   "every parameter at its default", {} },
         { "demo-loud-left.wav", "louder and panned left",         { "master_output=0.8", "master_pan=0.15" } },
         { "demo-low-muted.wav", "low band muted",                 { "lowband_mute=1" } },
+        { "demo-synced-delay.wav", "eighth-note delay on the mid band",
+          { "midband_fxslot1=1", "midband_fx1knob1=0.5", "midband_fx1knob2=0.45", "midband_fx1knob3=0.7",
+            "midband_fx1knob4=0.5", "midband_fx1knob5=0.6", "midband_fx1button1=1" } },
+        { "demo-plate-highs.wav", "plate reverb on the high band",
+          { "highband_fxslot1=4", "highband_fx1knob1=0.2", "highband_fx1knob2=0.7", "highband_fx1knob3=0.4",
+            "highband_fx1knob4=0.45" } },
+        { "demo-wide-chorus.wav", "stereo chorus on the mid band, compressed lows",
+          { "midband_fxslot1=5", "midband_fx1knob1=0.3", "midband_fx1knob2=0.6", "midband_fx1knob5=0.5",
+            "midband_fx1button1=1", "lowband_fxslot1=18", "lowband_fx1knob1=0.4", "lowband_fx1knob2=0.6",
+            "lowband_fx1knob3=0.2", "lowband_fx1knob4=0.5", "lowband_fx1knob5=0.3" } },
     };
     return rows;
 }

@@ -48,6 +48,12 @@ void checkDemo (CheckContext& context)
                     "demo-loud-left is not louder on the left");
     context.expect (rms (lowMuted, 0) < 0.8 * rms (plain, 0), "demo-low-muted has not lost its low end");
 
+    // Every other setting is audible: no render equals the default one.
+    for (const auto& row : DemoRenders::table())
+        if (row.fileName != "demo-default.wav")
+            context.expect (! TestAudio::sameSamples (rendered[row.fileName], 0, plain, 0, plain.getNumSamples()),
+                            row.fileName + " sounds exactly like the default render");
+
     // The material is made with a fixed seed: the same on every run.
     const auto again = context.render ({ "--demo", context.path ("again"), "--quiet" }, ToolRun::Capture::standardOutput);
     context.expect (again.exitCode == 0 && again.printed.isEmpty(), "--demo --quiet failed or printed");
