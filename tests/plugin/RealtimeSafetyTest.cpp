@@ -1,3 +1,4 @@
+#include "effects/EffectCatalogue.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 
@@ -62,4 +63,56 @@ TEST (RealtimeSafety, CounterSeesAllocations)
     EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 1);
     buffer.setSize (2, 4000, false, false, true);
     EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 2);
+}
+
+// Every effect type, in all three bands at once, while another thread
+// restores whole states (switching types, snapshots and knobs as it goes).
+TEST (RealtimeSafety, EveryEffectTypeAndStateRestoresAllocateNothing)
+{
+    for (int type = 1; type < EffectCatalogue::numTypes; ++type)
+    {
+        ProcessorHarness host (48000.0, 256);
+        for (int band = 0; band < ParamTable::numBands; ++band)
+        {
+            host.processor->setParameterNormalised (ParamTable::bandIndex (band, ParamTable::bandFxType), (float) type / 28.0f);
+            for (int control = ParamTable::bandKnob1; control <= ParamTable::bandButton4; ++control)
+                host.processor->setParameterNormalised (ParamTable::bandIndex (band, control), 0.6f);
+        }
+        host.settle (2);
+
+        // A second state with other types and knobs to flip to and fro.
+        juce::MemoryBlock first, second;
+        host.processor->getStateInformation (first);
+        host.processor->setParameterNormalised (ParamTable::bandIndex (1, ParamTable::bandFxType), (float) (21 - type) / 28.0f);
+        host.processor->setParameterNormalised (ParamTable::bandIndex (1, ParamTable::bandKnob1), 0.1f);
+        host.processor->getStateInformation (second);
+
+        std::atomic<bool> running { true };
+        std::thread restorer ([&]
+        {
+            for (int round = 0; running.load(); ++round)
+            {
+                const auto& state = round % 2 == 0 ? second : first;
+                host.processor->setStateInformation (state.getData(), (int) state.getSize());
+            }
+        });
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (type);
+        long allocations = 0;
+        for (int block = 0; block < 60; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+            const long before = AllocationCounter::allocationsOnThisThread();
+            host.processor->processBlock (buffer, midi);
+            allocations += AllocationCounter::allocationsOnThisThread() - before;
+        }
+        running.store (false);
+        restorer.join();
+
+        EXPECT_EQ (allocations, 0) << EffectCatalogue::menuText (type);
+    }
 }
