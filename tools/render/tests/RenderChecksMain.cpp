@@ -47,7 +47,10 @@ int main (int argc, char* argv[])
     context.tool = juce::File (juce::String::fromUTF8 (argv[2]));
     context.folder = juce::File (juce::String::fromUTF8 (argv[3]));
     context.folder.deleteRecursively();
-    if (! context.folder.createDirectory())
+    // Checks run in parallel and may race to create the shared parent folder.
+    for (int attempt = 0; attempt < 5 && ! context.folder.isDirectory(); ++attempt)
+        context.folder.createDirectory();
+    if (! context.folder.isDirectory())
     {
         std::cerr << "cannot create " << context.folder.getFullPathName() << std::endl;
         return 2;
