@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/LinearGainFade.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Output gain of a processed signal, applied per block. A new gain is not
@@ -35,19 +37,10 @@ public:
     }
 
 private:
-    // Same law as the framework's AudioBuffer::applyGainRamp: the first sample
-    // gets the start gain, the last one a step short of the end gain.
     static void fade (float* data, int numSamples, float startGain, float endGain) noexcept
     {
-        if (data == nullptr)
-            return;
-        const float increment = (endGain - startGain) / (float) numSamples;
-        float gain = startGain;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            data[i] *= gain;
-            gain += increment;
-        }
+        if (data != nullptr)
+            applyLinearGainFade (data, numSamples, startGain, (endGain - startGain) / (float) numSamples);
     }
 
     static void scale (float* data, int numSamples, float gain) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FastSqrt.h"
+#include "dsp/LinearGainFade.h"
 #include "dsp/RampedValue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -12,10 +13,19 @@
 // The dry gain steps once per block along a 0.0004 s ramp; the wet gain
 // (with any make-up gain folded in) fades sample by sample across each block
 // from where the previous block ended, so moving D/W or Gain never clicks.
+// Effects that fuse the mix into their own sample loop take the block's gains
+// from nextBlock; the others let blend apply them.
 class WetDryBlend
 {
 public:
     static constexpr double dryRampSeconds = 0.0004;
+
+    struct BlockGains
+    {
+        float dry;      // one value for the whole block
+        float wetStart; // wet gain of the block's first sample
+        float wetStep;  // added after each sample
+    };
 
     // A new blend is fully wet with the dry gain at 0; the editor's D/W follows.
     explicit WetDryBlend (float sampleRate) noexcept { setSampleRate (sampleRate); }
@@ -31,12 +41,15 @@ public:
     // Any thread.
     void setMix (float knob) noexcept
     {
-        dryGain.setValue (fastSqrt (1.0f - knob));
-        wetGain.store (fastSqrt (knob), std::memory_order_relaxed);
+        setDryTarget (fastSqrt (1.0f - knob));
+        setWetGain (fastSqrt (knob));
     }
 
+    void setDryTarget (float gain) noexcept { dryGain.setValue (gain); }
+    void setWetGain (float gain) noexcept { wetGain.store (gain, std::memory_order_relaxed); }
+
     // Prepare time: the dry ramp takes the new length and jumps to its target.
-    void setSampleRate (float sampleRate) noexcept { dryGain.reset (sampleRate, dryRampSeconds); }
+    void setSampleRate (double sampleRate) noexcept { dryGain.reset (sampleRate, dryRampSeconds); }
 
     // Back to fully wet with no wet fade pending.
     void resetToWet() noexcept
@@ -48,19 +61,27 @@ public:
     // Audio thread: where the next block's wet fade starts.
     void setLastWetGain (float gain) noexcept { lastWetGain = gain; }
 
+    // Audio thread, once per block of numSamples > 0: steps the dry ramp and
+    // moves the wet fade on to wetGain * makeUp.
+    BlockGains nextBlock (int numSamples, float makeUp) noexcept
+    {
+        const float wetEnd = wetGain.load (std::memory_order_relaxed) * makeUp;
+        const BlockGains gains { dryGain.getNextValue(), lastWetGain, (wetEnd - lastWetGain) / (float) numSamples };
+        lastWetGain = wetEnd;
+        return gains;
+    }
+
     // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
     // for one or two channels that share the fade and the dry step.
     void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
     {
-        const float endGain = wetGain.load (std::memory_order_relaxed) * makeUp;
+        const BlockGains gains = nextBlock (numSamples, makeUp);
         for (int channel = 0; channel < numChannels; ++channel)
-            fade (wet[channel], numSamples, lastWetGain, endGain);
-        lastWetGain = endGain;
+            applyLinearGainFade (wet[channel], numSamples, gains.wetStart, gains.wetStep);
 
-        const float dry = dryGain.getNextValue();
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            juce::FloatVectorOperations::multiply (output[channel], dry, numSamples);
+            juce::FloatVectorOperations::multiply (output[channel], gains.dry, numSamples);
             juce::FloatVectorOperations::add (output[channel], wet[channel], numSamples);
         }
     }
@@ -78,19 +99,6 @@ public:
     }
 
 private:
-    // The first sample gets the start gain, each next one (end - start) / n more.
-    static void fade (float* data, int numSamples, float startGain, float endGain) noexcept
-    {
-        if (startGain == endGain)
-        {
-            juce::FloatVectorOperations::multiply (data, startGain, numSamples);
-            return;
-        }
-        const float increment = (endGain - startGain) / (float) numSamples;
-        for (int i = 0; i < numSamples; ++i)
-            data[i] *= startGain + increment * (float) i;
-    }
-
     RampedValue dryGain { 0.0f };
     std::atomic<float> wetGain { 1.0f };
     float lastWetGain = 1.0f;
