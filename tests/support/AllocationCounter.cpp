@@ -2,6 +2,28 @@
 
 #include <cstddef>
 
+namespace
+{
+thread_local long allocations = 0;
+}
+
+long AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under AddressSanitizer the sanitizer owns malloc; it reports every
+// allocation to a hook instead.
+#include <sanitizer/allocator_interface.h>
+
+namespace
+{
+void countAllocation (const volatile void*, std::size_t) { ++allocations; }
+void ignoreFree (const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (countAllocation, ignoreFree);
+}
+
+#else
+
 // The test binary's own malloc family: counts, then hands over to glibc.
 // Everything allocates through here in the end, operator new as well as
 // JUCE's HeapBlock.
@@ -11,17 +33,7 @@ void* __libc_malloc (std::size_t);
 void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 void __libc_free (void*);
-}
 
-namespace
-{
-thread_local long allocations = 0;
-}
-
-long AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
-
-extern "C"
-{
 void* malloc (std::size_t size)
 {
     ++allocations;
@@ -45,3 +57,5 @@ void free (void* memory)
     __libc_free (memory);
 }
 }
+
+#endif
