@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through CTest.
+# Builds everything, runs every test through CTest, then the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing_packages
 build_release
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@")
+
+echo "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
+run_sanitized_unit_tests

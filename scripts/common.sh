@@ -31,3 +31,17 @@ build_release() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
+
+# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own; any report fails the run.
+run_sanitized_unit_tests() {
+    local dir="$ROOT/build-sanitize"
+    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_SANITIZE=ON -DZUTRIAX_BENCH=OFF >/dev/null
+    cmake --build "$dir" -j"$(nproc)" --target zutriax-tests
+    mkdir -p "$dir/home"
+    HOME="$dir/home" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$dir/tests/zutriax-tests" --gtest_brief=1
+}

@@ -29,7 +29,12 @@ void mutate (juce::MemoryBlock& data, juce::Random& random)
                 if (data.getSize() > 0)
                     static_cast<char*> (data.getData())[random.nextInt ((int) data.getSize())] = (char) random.nextInt (256);
             break;
-        case 2: data.append (data.getData(), data.getSize()); break; // oversized
+        case 2: // oversized
+        {
+            const juce::MemoryBlock copy (data);
+            data.append (copy.getData(), copy.getSize());
+            break;
+        }
         default:
             data.setSize ((size_t) random.nextInt (2000));
             random.fillBitsRandomly (data.getData(), data.getSize());

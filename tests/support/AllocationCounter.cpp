@@ -12,8 +12,9 @@ long AllocationCounter::allocationsOnThisThread() noexcept { return allocations;
 #if defined(__SANITIZE_ADDRESS__)
 
 // Under AddressSanitizer the sanitizer owns malloc; it reports every
-// allocation to a hook instead.
-#include <sanitizer/allocator_interface.h>
+// allocation to a hook instead (declared here: GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
 
 namespace
 {
