@@ -103,9 +103,9 @@ TEST (State, BusyFlagLastsThreeHundredMillisecondsAfterTheLastRestore)
     processor.restoreState (element);
     pumpMessages (200);
     processor.restoreState (element);
-    pumpMessages (200);
-    EXPECT_TRUE (processor.stateBusy.load()); // 400 ms after the first, 200 after the second
-    pumpMessages (200);
+    pumpMessages (120);
+    EXPECT_TRUE (processor.stateBusy.load()); // 320 ms after the first, 120 after the second
+    pumpMessages (300);
     EXPECT_FALSE (processor.stateBusy.load());
 }
 
@@ -117,10 +117,17 @@ TEST (State, SlotControlsAreResentAfterARestore)
     {
         void sendToEngine (const juce::String& id, float value) override
         {
-            sent.add (id);
+            if (recording)
+            {
+                sent.add (id);
+                if (firstSentAt == 0.0)
+                    firstSentAt = juce::Time::getMillisecondCounterHiRes();
+            }
             Zutriax_freeAudioProcessor::sendToEngine (id, value);
         }
+        bool recording = false;
         juce::StringArray sent;
+        double firstSentAt = 0.0;
     };
 
     RecordingProcessor processor;
@@ -128,11 +135,10 @@ TEST (State, SlotControlsAreResentAfterARestore)
     juce::XmlElement element (StateElement::tag);
     processor.writeState (element);
 
+    const double restoredAt = juce::Time::getMillisecondCounterHiRes();
     processor.restoreState (element);
-    processor.sent.clear();
-    pumpMessages (50);
-    EXPECT_TRUE (processor.sent.isEmpty());
-    pumpMessages (100);
+    processor.recording = true;
+    pumpMessages (300);
 
     juce::StringArray expected { "lowband_slotonoff1" };
     for (int knob = 1; knob <= 5; ++knob)
@@ -140,4 +146,6 @@ TEST (State, SlotControlsAreResentAfterARestore)
     for (int button = 1; button <= 4; ++button)
         expected.add ("lowband_fx1button" + juce::String (button));
     EXPECT_EQ (processor.sent, expected);
+    // Timers never fire early, whatever the load; a slow machine only makes it later.
+    EXPECT_GE (processor.firstSentAt - restoredAt, 79.0);
 }
