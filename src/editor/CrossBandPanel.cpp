@@ -1,0 +1,4 @@
+#include "editor/CrossBandPanel.h"
+
+CrossBandPanel::CrossBandPanel (juce::AudioProcessorValueTreeState&) {}
+CrossBandPanel::~CrossBandPanel() = default;
