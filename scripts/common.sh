@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(juce-modules-source fst-dev lv2-dev lilv-utils cmake ninja-build g++ pkg-config
-          libgtest-dev libbenchmark-dev ccache)
+          libgtest-dev libbenchmark-dev ccache fonts-roboto-unhinted fonts-quicksand)
 
 install_missing_packages() {
     local missing=()
