@@ -1,0 +1,115 @@
+#include "editor/ZuTRIAX_BandPanel_Main.h"
+
+#include "editor/EditorGeometry.h"
+#include "params/ParamTable.h"
+
+using EditorGeometry::nearest;
+
+namespace
+{
+const char* const bandTitles[] = { "LOW BAND", "MID BAND", "HIGH BAND" };
+}
+
+ZuTRIAX_BandPanel_Main::ZuTRIAX_BandPanel_Main (juce::AudioProcessorValueTreeState& tree,
+                                                juce::Button::Listener* editorButtons,
+                                                int bandNumber)
+    : band (bandNumber)
+{
+    using namespace ParamTable;
+    using Tree = juce::AudioProcessorValueTreeState;
+
+    struct KnobSpec { const char* name; const char* suffix; BandParam parameter; };
+    const KnobSpec knobSpecs[] = {
+        { "Input", "dB", bandInput }, { "Width", "%", bandWidth }, { "Pan", "", bandPan }, { "Output", "dB", bandOutput },
+    };
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        setUpBipolarKnob (knobs[i], knobSpecs[i].name, knobSpecs[i].suffix, bipolarKnobLaf, *this);
+        addAndMakeVisible (knobs[i]);
+        knobAttachments[i] = std::make_unique<Tree::SliderAttachment> (tree, idOf (bandIndex (band, knobSpecs[i].parameter)), knobs[i]);
+    }
+
+    struct SwitchSpec { const char* name; const char* text; BandParam parameter; };
+    const SwitchSpec switchSpecs[] = {
+        { "MSB Buttons", "M", bandMute }, { "MSB Buttons", "S", bandSolo },
+        { "MSB Buttons", "B", bandBypass }, { "Limit Buttons", "Limit", bandLimit },
+    };
+    for (size_t i = 0; i < switches.size(); ++i)
+    {
+        auto& button = switches[i];
+        const auto& parameterId = idOf (bandIndex (band, switchSpecs[i].parameter));
+        button.setName (switchSpecs[i].name);
+        button.setButtonText (switchSpecs[i].text);
+        button.setClickingTogglesState (true);
+        button.setLookAndFeel (&flatOutlinedButtonLaf);
+        // The flat-outlined look draws fixed colours; these only matter to
+        // any other look the buttons might be given.
+        button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF404040));
+        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFFFFFFF));
+        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF909090));
+        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
+        addAndMakeVisible (button);
+        switchAttachments[i] = std::make_unique<Tree::ButtonAttachment> (tree, parameterId, button);
+
+        // The editor dispatches M, S and B clicks on the parameter ID.
+        if (switchSpecs[i].parameter != bandLimit)
+        {
+            button.setComponentID (parameterId);
+            if (editorButtons != nullptr)
+                button.addListener (editorButtons);
+        }
+    }
+
+    addAndMakeVisible (meter);
+}
+
+ZuTRIAX_BandPanel_Main::~ZuTRIAX_BandPanel_Main() = default;
+
+void ZuTRIAX_BandPanel_Main::setMeterLevels (float left, float right)
+{
+    meter.setLevels (left, right);
+}
+
+void ZuTRIAX_BandPanel_Main::resized()
+{
+    widthValue = getWidth();
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    const int knobSide = nearest (0.22f * w);
+    const int knobStep = knobSide + nearest (0.02f * w);
+    for (size_t i = 0; i < knobs.size(); ++i)
+        knobs[i].setBounds (nearest (0.023f * w) + (int) i * knobStep, nearest (0.29f * h), knobSide, knobSide);
+
+    const int switchSide = nearest (0.07f * w);
+    const int switchY = nearest (0.05f * h);
+    for (int j = 0; j < 3; ++j)
+        switches[(size_t) j].setBounds (nearest (0.718f * w) + j * (switchSide + nearest (0.023f * w)), switchY, switchSide, switchSide);
+    switches[3].setBounds (nearest (0.49f * w), switchY, nearest (0.18f * w), switchSide);
+
+    // The meter is built upright; a quarter turn lays it under the knobs with
+    // the left channel on top and the level growing to the right.
+    meter.setTransform ({});
+    meter.setBounds (nearest (0.1f * w), nearest (0.067f * h), nearest (0.083f * w), nearest (1.4f * h));
+    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                            .translated ((float) (nearest (0.79f * w) + nearest (0.083f * w)),
+                                         (float) (nearest (1.4f * h) - nearest (0.815f * h))));
+}
+
+void ZuTRIAX_BandPanel_Main::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    g.fillAll (juce::Colour (Palette::panelBackground));
+
+    const int stripHeight = getHeight() - nearest (0.753f * h);
+    g.setColour (juce::Colour (Palette::titleStrip));
+    g.fillRect (0, 0, getWidth(), stripHeight);
+
+    g.setColour (juce::Colour (Palette::titleText));
+    g.setFont (juce::Font ("Robot Bold", (float) (int) (0.6f * (float) stripHeight), juce::Font::bold));
+    g.drawFittedText (bandTitles[juce::jlimit (0, 2, band)],
+                      juce::Rectangle<int> (0, 0, getWidth() - nearest (0.6f * w), stripHeight),
+                      juce::Justification::centred, 1, 0.5f);
+}
