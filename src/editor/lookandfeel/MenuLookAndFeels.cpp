@@ -93,10 +93,12 @@ namespace
             LafDrawing::fillTriangle (g, { x, m - 0.5f * s }, { x, m + 0.5f * s }, { x + 0.6f * s, m });
         }
 
+        // Measured from the item's top edge rather than r's, which drops
+        // the text by about half that tenth.
         r.removeFromRight ((int) (0.05f * (float) area.getWidth()));
-        const auto top = (int) (0.1f * (float) r.getHeight());
+        const auto drop = (int) (0.1f * (float) r.getHeight());
         g.setFont (itemFont);
-        LafDrawing::drawFittedLine (g, text, { r.getX(), top, r.getWidth(), r.getHeight() - top },
+        LafDrawing::drawFittedLine (g, text, { r.getX(), area.getY() + drop, r.getWidth(), r.getHeight() - drop },
                                     juce::Justification::centredLeft, 0.01f);
     }
 }
