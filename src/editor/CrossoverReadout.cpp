@@ -5,9 +5,12 @@
 
 namespace CrossoverReadout
 {
+    // Written as a power of the exact ratio so that the ends come out exactly
+    // (through exp and log the low end lands a hair under 50 Hz and would be
+    // cut to 49.9Hz).
     static double logLaw (double low, double high, double x)
     {
-        return std::exp (std::log (low) + x * (std::log (high) - std::log (low)));
+        return low * std::pow (high / low, x);
     }
 
     juce::String textFor (const juce::String& labelName, double x)

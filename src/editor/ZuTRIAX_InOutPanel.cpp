@@ -1,6 +1,104 @@
 #include "editor/ZuTRIAX_InOutPanel.h"
 
-ZuTRIAX_InOutPanel::ZuTRIAX_InOutPanel (juce::AudioProcessorValueTreeState&) {}
+#include "editor/EditorGeometry.h"
+#include "params/ParamTable.h"
+
+using EditorGeometry::nearest;
+
+ZuTRIAX_InOutPanel::ZuTRIAX_InOutPanel (juce::AudioProcessorValueTreeState& tree)
+{
+    using namespace ParamTable;
+    using Tree = juce::AudioProcessorValueTreeState;
+
+    struct KnobSpec { const char* name; const char* suffix; MasterParam parameter; };
+    const KnobSpec knobSpecs[] = {
+        { "Input", "dB", masterInput }, { "Width", "%", masterWidth }, { "Pan", "", masterPan }, { "Output", "dB", masterOutput },
+    };
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        setUpBipolarKnob (knobs[i], knobSpecs[i].name, knobSpecs[i].suffix, bipolarKnobLaf, *this);
+        addAndMakeVisible (knobs[i]);
+        knobAttachments[i] = std::make_unique<Tree::SliderAttachment> (tree, idOf (knobSpecs[i].parameter), knobs[i]);
+    }
+
+    auto setUpSwitch = [&] (juce::TextButton& button, const char* name, const char* text)
+    {
+        button.setName (name);
+        button.setButtonText (text);
+        button.setClickingTogglesState (true);
+        button.setLookAndFeel (&flatOutlinedButtonLaf);
+        // The flat-outlined look draws fixed colours; these only matter to
+        // any other look the buttons might be given.
+        button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF404040));
+        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFFFFFFF));
+        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF909090));
+        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
+        addAndMakeVisible (button);
+    };
+    setUpSwitch (limitButton, "Limit Buttons", "Limit");
+    setUpSwitch (bypassButton, "Bypass Buttons", "Bypass");
+    limitAttachment = std::make_unique<Tree::ButtonAttachment> (tree, idOf (masterLimit), limitButton);
+    bypassAttachment = std::make_unique<Tree::ButtonAttachment> (tree, idOf (masterBypass), bypassButton);
+
+    addAndMakeVisible (meter);
+}
+
 ZuTRIAX_InOutPanel::~ZuTRIAX_InOutPanel() = default;
 
-void ZuTRIAX_InOutPanel::setMeterLevels (float, float) {}
+void ZuTRIAX_InOutPanel::setMeterLevels (float left, float right)
+{
+    meter.setLevels (left, right);
+}
+
+void ZuTRIAX_InOutPanel::resized()
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    const int gap = std::max (1, nearest (0.01f * w));
+    const int knobSide = nearest (0.22f * w);
+    const int lowRow = nearest (0.4f * h), highRow = nearest (0.23f * h);
+
+    // Input and Output sit lower than Width and Pan, an arch over the meter.
+    const int inputX = nearest (0.023f * w);
+    const int widthX = inputX + knobSide + gap;
+    const int panX = widthX + knobSide + nearest (0.05f * w);
+    const int outputX = panX + knobSide + gap;
+    knobs[0].setBounds (inputX, lowRow, knobSide, knobSide);
+    knobs[1].setBounds (widthX, highRow, knobSide, knobSide);
+    knobs[2].setBounds (panX, highRow, knobSide, knobSide);
+    knobs[3].setBounds (outputX, lowRow, knobSide, knobSide);
+
+    const juce::Rectangle<int> limitBounds (nearest (0.58f * w), nearest (0.046f * h), nearest (0.179f * w), nearest (0.088f * h));
+    limitButton.setBounds (limitBounds);
+    bypassButton.setBounds (limitBounds.withX (limitBounds.getRight() + nearest (0.03f * w)));
+
+    // The meter is built upright; a quarter turn lays it along the bottom with
+    // the left channel on top and the level growing to the right.
+    meter.setTransform ({});
+    meter.setBounds (nearest (0.1f * w), nearest (0.106f * h), nearest (0.1f * w), nearest (1.05f * h));
+    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                            .translated ((float) (nearest (0.1f * w) + nearest (0.88f * w)),
+                                         (float) (nearest (1.05f * h) - nearest (0.382f * h))));
+}
+
+void ZuTRIAX_InOutPanel::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    g.fillAll (juce::Colour (Palette::panelBackground));
+
+    const int stripHeight = getHeight() - nearest (0.82f * h);
+    g.setColour (juce::Colour (Palette::titleStrip));
+    g.fillRect (0, 0, getWidth(), stripHeight);
+
+    g.setColour (juce::Colour (Palette::titleText));
+    g.setFont (juce::Font ("Robot Bold", (float) (int) (0.58f * (float) stripHeight), juce::Font::bold));
+    g.drawFittedText ("INPUT/OUTPUT", juce::Rectangle<int> (0, 0, getWidth() - nearest (0.46f * w), stripHeight),
+                      juce::Justification::centred, 1, 0.5f);
+
+    const int bedInset = nearest (0.068f * w);
+    g.setColour (juce::Colour (Palette::titleStrip));
+    g.fillRect (getLocalBounds().withTrimmedTop (nearest (0.745f * h)).reduced (bedInset, 0));
+}
