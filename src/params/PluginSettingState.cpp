@@ -35,6 +35,7 @@ void PluginSettingState::writeNewSettingsFile()
     element.setAttribute ("presetLocation", getDefaultPresetFolder().getFullPathName());
     element.setAttribute ("window_width", defaultWindowWidth);
     element.setAttribute ("window_height", defaultWindowHeight);
+    writeWebAddresses (element);
     element.writeTo (getSettingsFile());
     presetFolderLocation = getDefaultPresetFolder().getFullPathName();
 }
@@ -48,11 +49,15 @@ void PluginSettingState::load()
     auto element = readSettingsElement();
     if (element == nullptr)
     {
+        // A size read from another file before must not outlive it.
         writeNewSettingsFile();
+        windowWidth = defaultWindowWidth;
+        windowHeight = defaultWindowHeight;
         return;
     }
 
     presetFolderLocation = element->getStringAttribute ("presetLocation");
+    readWebAddresses (*element);
 
     int width = element->getIntAttribute ("window_width", 0);
     int height = element->getIntAttribute ("window_height", 0);
@@ -90,6 +95,7 @@ void PluginSettingState::save()
     element->setAttribute ("presetLocation", getPresetFolderLocation());
     element->setAttribute ("window_width", windowWidth);
     element->setAttribute ("window_height", windowHeight);
+    writeWebAddresses (*element);
     element->writeTo (getSettingsFile());
 }
 
@@ -106,4 +112,22 @@ void PluginSettingState::setPresetFolderLocation (const juce::String& fullPath)
 {
     presetFolderLocation = fullPath;
     save();
+}
+
+void PluginSettingState::readWebAddresses (const juce::XmlElement& element)
+{
+    webSiteUrl = element.getStringAttribute ("webSiteUrl", defaultWebSiteUrl);
+    manualUrl = element.getStringAttribute ("manualUrl", defaultManualUrl);
+    contactUrl = element.getStringAttribute ("contactUrl", defaultContactUrl);
+}
+
+// Addresses already in the file win: someone may have edited them by hand.
+void PluginSettingState::writeWebAddresses (juce::XmlElement& element) const
+{
+    const std::pair<const char*, const juce::String*> entries[] = {
+        { "webSiteUrl", &webSiteUrl }, { "manualUrl", &manualUrl }, { "contactUrl", &contactUrl }
+    };
+    for (const auto& [name, value] : entries)
+        if (! element.hasAttribute (name))
+            element.setAttribute (name, *value);
 }

@@ -27,6 +27,16 @@ public:
 
     juce::Value presetFolderLocation { juce::var (juce::String()) };
 
+    // The maker's pages the main menu opens. Kept in the file so they can be
+    // pointed elsewhere without a new build; missing entries fall back to these.
+    static constexpr const char* defaultWebSiteUrl = "https://www.zuvane.example/";
+    static constexpr const char* defaultManualUrl = "https://www.zuvane.example/manual";
+    static constexpr const char* defaultContactUrl = "https://www.zuvane.example/contact";
+
+    juce::String getWebSiteUrl() const { return webSiteUrl; }
+    juce::String getManualUrl() const { return manualUrl; }
+    juce::String getContactUrl() const { return contactUrl; }
+
     // Where the file and the default preset folder live; a different folder
     // can be given for tests.
     juce::File getSettingsFolder() const;
@@ -37,8 +47,13 @@ public:
 private:
     std::unique_ptr<juce::XmlElement> readSettingsElement();
     void writeNewSettingsFile();
+    void readWebAddresses (const juce::XmlElement& element);
+    void writeWebAddresses (juce::XmlElement& element) const;
 
     int windowWidth = defaultWindowWidth;
     int windowHeight = defaultWindowHeight;
     juce::File settingsFolderOverride;
+    juce::String webSiteUrl { defaultWebSiteUrl };
+    juce::String manualUrl { defaultManualUrl };
+    juce::String contactUrl { defaultContactUrl };
 };

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "params/StateElement.h"
 
 Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
@@ -66,7 +67,7 @@ void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
 juce::AudioProcessorEditor* Zutriax_freeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Zutriax_freeAudioProcessorEditor (*this);
 }
 
 void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
