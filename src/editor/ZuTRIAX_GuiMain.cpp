@@ -88,7 +88,11 @@ ZuTRIAX_GuiMain::ZuTRIAX_GuiMain (juce::AudioProcessorValueTreeState& tree,
     updateCopyButtonText();
 }
 
-ZuTRIAX_GuiMain::~ZuTRIAX_GuiMain() = default;
+ZuTRIAX_GuiMain::~ZuTRIAX_GuiMain()
+{
+    // The copy button goes first; the compare button must not relabel it then.
+    compareButton->onStateChange = nullptr;
+}
 
 void ZuTRIAX_GuiMain::addHeaderButton (juce::TextButton& button, const juce::String& id, juce::LookAndFeel& laf,
                                        juce::Button::Listener* listener)
