@@ -1,0 +1,141 @@
+#include "../common/FloatWav.h"
+#include "../common/RenderCases.h"
+#include "HostChecks.h"
+#include "HostedProcessing.h"
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double seconds = 2.0;
+constexpr double tolerance = 1.0e-6;
+// zutriax-render waits this long after applying its settings, so the
+// plug-in's timers have run before the first block; the host does the same.
+constexpr int settleMilliseconds = 200;
+
+// An LV2 plug-in hears parameter changes only in run(). One run of no
+// samples hands them over; JUCE's LV2 host then carries them across in the
+// state when prepareToPlay makes a new instance at the new rate.
+void handOverBeforePlaying (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> noSamples (2, 0);
+    juce::MidiBuffer noMidi;
+    instance.processBlock (noSamples, noMidi);
+}
+
+double largestDifference (const juce::AudioBuffer<float>& hosted, const StereoSignal& rendered, int& where)
+{
+    double largest = 0.0;
+    for (int i = 0; i < hosted.getNumSamples(); ++i)
+    {
+        const double difference = std::max (std::abs ((double) hosted.getSample (0, i) - rendered.left[(size_t) i]),
+                                            std::abs ((double) hosted.getSample (1, i) - rendered.right[(size_t) i]));
+        if (difference > largest || ! std::isfinite (difference))
+        {
+            largest = std::isfinite (difference) ? difference : std::numeric_limits<double>::infinity();
+            where = i;
+        }
+    }
+    return largest;
+}
+
+juce::String describeDeviation (double deviation)
+{
+    if (deviation == 0.0)
+        return "0 (identical)";
+    char text[32];
+    std::snprintf (text, sizeof text, "%.3g", deviation);
+    return text;
+}
+
+double largestDifference (const StereoSignal& a, const StereoSignal& b)
+{
+    double largest = 0.0;
+    for (size_t i = 0; i < a.left.size() && i < b.left.size(); ++i)
+        largest = std::max ({ largest, std::abs ((double) a.left[i] - b.left[i]), std::abs ((double) a.right[i] - b.right[i]) });
+    return largest;
+}
+
+bool applySettings (HostCheckContext& context, juce::AudioPluginInstance& instance, const RenderCase& renderCase)
+{
+    const auto parameters = context.tableParameters (instance);
+    for (const auto& setting : renderCase.settings)
+    {
+        std::string id;
+        double value = 0.0;
+        const int index = splitSetting (setting, id, value) ? RendererReference::indexOf (context.reference, id) : -1;
+        if (! context.log.expect (index >= 0 && parameters[(size_t) index] != nullptr,
+                                  renderCase.name + ": cannot apply '" + setting + "'"))
+            return false;
+        // The renderer's --set takes the parameter's own range; hosts set 0..1.
+        parameters[(size_t) index]->setValue ((float) (value / context.reference[(size_t) index].end));
+    }
+    return true;
+}
+} // namespace
+
+void checkAgainstRenderer (HostCheckContext& context)
+{
+    const int sampleRate = context.renderComparisonRate;
+    const auto input = context.workFolder.getChildFile ("render-input.wav");
+    const auto signal = makeTestSignal (sampleRate, seconds, 3);
+    if (! context.log.expect (FloatWav::write (input.getFullPathName().toStdString(), signal, sampleRate),
+                              "cannot write " + input.getFullPathName()))
+        return;
+
+    double largestOverall = 0.0;
+    juce::StringArray figures;
+    StereoSignal defaultsReference;
+    for (const auto& renderCase : renderCases())
+    {
+        const auto name = juce::String (renderCase.name);
+        const auto output = context.workFolder.getChildFile ("render-reference-"
+                                                              + juce::String (figures.size()) + ".wav");
+        std::string error;
+        StereoSignal reference;
+        int referenceRate = 0;
+        if (! context.log.expect (RendererReference::render (context.renderer, input.getFullPathName().toStdString(),
+                                                             output.getFullPathName().toStdString(),
+                                                             renderCase.settings, blockSize, error)
+                                      && FloatWav::read (output.getFullPathName().toStdString(), reference,
+                                                         referenceRate, error),
+                                  name + ": " + error))
+            return;
+        context.log.expect (reference.size() == signal.size() && referenceRate == sampleRate,
+                            name + ": the renderer wrote " + juce::String (reference.size()) + " samples at "
+                                + juce::String (referenceRate) + " Hz");
+
+        // A comparison only means something if the settings change the sound.
+        if (renderCase.settings.empty())
+            defaultsReference = reference;
+        else
+            context.log.expect (largestDifference (reference, defaultsReference) > 1.0e-3,
+                                name + ": the renderer's output is the same as at the defaults");
+
+        auto instance = context.createInstance (sampleRate, blockSize);
+        if (instance == nullptr || ! applySettings (context, *instance, renderCase))
+            return;
+        if (context.plugin.getFormat() == PluginUnderTest::Format::lv2)
+            handOverBeforePlaying (*instance);
+        HostedProcessing::pumpMessages (settleMilliseconds);
+        instance->prepareToPlay (sampleRate, blockSize);
+        // A state carried into a new instance re-sends the effect controls from a timer.
+        HostedProcessing::pumpMessages (settleMilliseconds);
+
+        auto io = HostedProcessing::toBuffer (signal);
+        HostedProcessing::processInBlocks (*instance, io, blockSize);
+        instance->releaseResources();
+
+        int where = 0;
+        const double difference = reference.size() == signal.size() ? largestDifference (io, reference, where)
+                                                                    : std::numeric_limits<double>::infinity();
+        context.log.expect (difference <= tolerance, name + ": hosted output differs from zutriax-render's by "
+                                                         + describeDeviation (difference) + " at sample "
+                                                         + juce::String (where));
+        largestOverall = std::max (largestOverall, difference);
+        figures.add (name + ": " + describeDeviation (difference));
+    }
+
+    context.log.summary ("against zutriax-render (2 s stereo at " + juce::String (sampleRate / 1000.0, 1)
+                         + " kHz, blocks of 512): max deviation "
+                         + describeDeviation (largestOverall) + " [" + figures.joinIntoString ("; ") + "]");
+}
