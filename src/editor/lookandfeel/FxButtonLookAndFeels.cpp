@@ -1,7 +1,6 @@
 // The switches of the band, master and effect slot panels.
 #include "editor/lookandfeel/ButtonLookAndFeels.h"
 
-#include "editor/EditorGeometry.h"
 #include "editor/lookandfeel/LafDrawing.h"
 
 #include <array>

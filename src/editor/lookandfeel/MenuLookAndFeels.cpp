@@ -129,6 +129,7 @@ juce::Font ZuTRIAX_CLAF_FxPanel_FlatMenu::getPopupMenuFont()
     return menuFont (*this);
 }
 
+// Menus taller than the screen keep JUCE's own scroll arrows.
 void ZuTRIAX_CLAF_FxPanel_FlatMenu::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
     LookAndFeel_V2::drawPopupMenuUpDownArrow (g, width, height, isScrollUpArrow);
