@@ -2,11 +2,17 @@
 // hosts do. It is built with AddressSanitizer: the plug-in's allocations go
 // through the sanitizer's allocator, so any read this host makes past what
 // the plug-in handed out (speaker arrangements, names, chunks) is reported.
+// JUCE's own VST2 hosting is no judge here: with Debian's VST2 headers it
+// sizes speaker arrangements wrongly itself.
+
+#include "vst2/Vst2Check.h"
+#include "vst2/Vst2HostChecks.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +23,6 @@
 
 namespace
 {
-int failures = 0;
-
-void check (bool condition, const std::string& what)
-{
-    if (! condition)
-    {
-        std::fprintf (stderr, "FAIL: %s\n", what.c_str());
-        ++failures;
-    }
-}
-
 VstTimeInfo timeInfo {};
 
 t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void* const, float)
@@ -102,11 +97,12 @@ std::vector<char> getChunk (AEffect* effect)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 4)
     {
-        std::fprintf (stderr, "usage: %s PLUGIN.so\n", argv[0]);
+        std::fprintf (stderr, "usage: %s PLUGIN.so ZUTRIAX-RENDER WORK-FOLDER\n", argv[0]);
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
 
     void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
@@ -229,13 +225,27 @@ int main (int argc, char** argv)
     dispatch (effect, effMainsChanged, 0, 0);
 
     dispatch (effect, effClose);
+
+    // The checks every format goes through, each on fresh instances.
+    Vst2CheckContext context { entry, {}, argv[2], argv[3] };
+    std::string error;
+    context.reference = RendererReference::listParameters (context.renderer, error);
+    if (check (! context.reference.empty(), "no parameter table from the renderer: " + error))
+    {
+        checkVst2Parameters (context);
+        checkVst2RatesAndBlockSizes (context);
+        checkVst2Automation (context);
+        checkVst2ChunkRoundTrip (context);
+        checkVst2AgainstRenderer (context);
+    }
     dlclose (library);
 
-    if (failures > 0)
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    if (vst2Failures() > 0)
     {
-        std::fprintf (stderr, "%d check(s) failed\n", failures);
+        std::fprintf (stderr, "VST2: %d check(s) failed\n", vst2Failures());
         return 1;
     }
-    std::printf ("VST2 host checks passed\n");
+    std::printf ("[VST2] all host checks passed in %.1f s\n", seconds);
     return 0;
 }

@@ -1,0 +1,110 @@
+#include "Vst2Effect.h"
+
+#include <cstddef>
+#include <cstring>
+
+double Vst2Effect::hostSampleRate = 48000.0;
+
+namespace
+{
+VstTimeInfo timeInfo {};
+
+t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void* const, float)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:       return 2400;
+        case audioMasterGetTime:       return (t_fstPtrInt) &timeInfo;
+        case audioMasterGetSampleRate: return (t_fstPtrInt) Vst2Effect::hostSampleRate;
+        case audioMasterGetBlockSize:  return 512;
+        default:                       return 0;
+    }
+}
+
+// Exactly as large as the channel count needs, as a careful host allocates it.
+struct StereoArrangement
+{
+    StereoArrangement()
+    {
+        arrangement()->type = kSpeakerArrStereo;
+        arrangement()->numChannels = 2;
+    }
+    VstSpeakerArrangement* arrangement() { return reinterpret_cast<VstSpeakerArrangement*> (storage.data()); }
+    std::vector<unsigned char> storage = std::vector<unsigned char> (offsetof (VstSpeakerArrangement, speakers)
+                                                                     + 2 * sizeof (VstSpeakerProperties));
+};
+} // namespace
+
+Vst2Effect::Vst2Effect (EntryPoint entry)
+{
+    timeInfo.tempo = 120.0;
+    timeInfo.sampleRate = hostSampleRate;
+    timeInfo.timeSigNumerator = 4;
+    timeInfo.timeSigDenominator = 4;
+
+    effect = entry (hostCallback);
+    if (effect != nullptr)
+        dispatch (effOpen);
+}
+
+Vst2Effect::~Vst2Effect()
+{
+    if (effect == nullptr)
+        return;
+    stop();
+    dispatch (effClose);
+}
+
+t_fstPtrInt Vst2Effect::dispatch (int opcode, int index, t_fstPtrInt value, void* ptr, float opt)
+{
+    return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+}
+
+void Vst2Effect::start (double sampleRate, int blockSize)
+{
+    stop();
+    hostSampleRate = timeInfo.sampleRate = sampleRate;
+    StereoArrangement input, output;
+    dispatch (effSetSpeakerArrangement, 0, (t_fstPtrInt) input.arrangement(), output.arrangement());
+    dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+    dispatch (effSetBlockSize, 0, blockSize);
+    dispatch (effMainsChanged, 0, 1);
+    running = true;
+}
+
+void Vst2Effect::stop()
+{
+    if (running)
+        dispatch (effMainsChanged, 0, 0);
+    running = false;
+}
+
+void Vst2Effect::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples)
+{
+    float* inputs[] = { const_cast<float*> (inLeft), const_cast<float*> (inRight) };
+    float* outputs[] = { outLeft, outRight };
+    effect->processReplacing (effect, inputs, outputs, numSamples);
+}
+
+std::string Vst2Effect::getParameterText (int opcode, int index)
+{
+    // Hosts allow more than the 8 characters VST2 names; JUCE writes up to 33 bytes.
+    char text[256] = {};
+    dispatch (opcode, index, 0, text);
+    return text;
+}
+
+std::vector<char> Vst2Effect::getChunk()
+{
+    void* data = nullptr;
+    const auto size = dispatch (effGetChunk, 0, 0, &data);
+    if (size <= 0 || data == nullptr)
+        return {};
+    const char* bytes = static_cast<const char*> (data);
+    return std::vector<char> (bytes, bytes + size);
+}
+
+void Vst2Effect::setChunk (std::vector<char> chunk)
+{
+    dispatch (effSetChunk, 0, (t_fstPtrInt) chunk.size(), chunk.data());
+}

@@ -1,0 +1,292 @@
+#include "Vst2HostChecks.h"
+#include "../common/FloatWav.h"
+#include "../common/RenderCases.h"
+#include "Vst2Check.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+namespace
+{
+constexpr double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
+constexpr int blockSizes[] = { 64, 512, 1024 };
+constexpr int unannouncedBlockSize = 4096;
+constexpr float audibleLevel = 1.0e-3f;
+constexpr double renderTolerance = 1.0e-6;
+
+// The plug-in's own message thread runs its timers (a restore re-sends the
+// effect controls from one); hosts leave it time, and so does zutriax-render.
+void letPluginSettle (int milliseconds = 200)
+{
+    std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
+}
+
+std::string rateAndBlock (double sampleRate, int blockSize)
+{
+    char text[64];
+    std::snprintf (text, sizeof text, "%.1f kHz / %d", sampleRate / 1000.0, blockSize);
+    return text;
+}
+
+// Plays the whole input through the effect in blocks, calling beforeBlock first.
+template <typename BeforeBlock>
+StereoSignal play (Vst2Effect& effect, const StereoSignal& input, int blockSize, BeforeBlock&& beforeBlock)
+{
+    StereoSignal output { std::vector<float> (input.left.size()), std::vector<float> (input.right.size()) };
+    for (int start = 0; start < input.size(); start += blockSize)
+    {
+        beforeBlock (start);
+        const int length = std::min (blockSize, input.size() - start);
+        effect.process (&input.left[(size_t) start], &input.right[(size_t) start],
+                        &output.left[(size_t) start], &output.right[(size_t) start], length);
+    }
+    return output;
+}
+
+StereoSignal play (Vst2Effect& effect, const StereoSignal& input, int blockSize)
+{
+    return play (effect, input, blockSize, [] (int) {});
+}
+
+// Index of the first sample that is not finite or is subnormal, or -1.
+int firstBadSample (const StereoSignal& signal)
+{
+    for (int i = 0; i < signal.size(); ++i)
+        if (! isFiniteAndNormal (signal.left[(size_t) i]) || ! isFiniteAndNormal (signal.right[(size_t) i]))
+            return i;
+    return -1;
+}
+
+float peakFrom (const StereoSignal& signal, int start)
+{
+    float peakLeft = 0.0f, peakRight = 0.0f;
+    for (int i = start; i < signal.size(); ++i)
+    {
+        peakLeft = std::max (peakLeft, std::abs (signal.left[(size_t) i]));
+        peakRight = std::max (peakRight, std::abs (signal.right[(size_t) i]));
+    }
+    return std::min (peakLeft, peakRight);
+}
+
+double largestDifference (const StereoSignal& a, const StereoSignal& b, int* where = nullptr)
+{
+    double largest = a.size() == b.size() ? 0.0 : INFINITY;
+    for (int i = 0; i < std::min (a.size(), b.size()); ++i)
+    {
+        const double difference = std::max (std::abs ((double) a.left[(size_t) i] - b.left[(size_t) i]),
+                                            std::abs ((double) a.right[(size_t) i] - b.right[(size_t) i]));
+        if (difference > largest || ! std::isfinite (difference))
+        {
+            largest = std::isfinite (difference) ? difference : INFINITY;
+            if (where != nullptr)
+                *where = i;
+        }
+    }
+    return largest;
+}
+
+std::string describeDeviation (double deviation)
+{
+    if (deviation == 0.0)
+        return "0 (identical)";
+    char text[32];
+    std::snprintf (text, sizeof text, "%.3g", deviation);
+    return text;
+}
+} // namespace
+
+void checkVst2Parameters (const Vst2CheckContext& context)
+{
+    Vst2Effect effect (context.entry);
+    if (! check (effect.isValid(), "parameters: no effect"))
+        return;
+
+    check (effect.get()->numParams == (int) context.reference.size(),
+           "the effect has " + std::to_string (effect.get()->numParams) + " parameters, the table "
+               + std::to_string (context.reference.size()));
+
+    // JUCE hands out up to 32 characters of a name and 24 of a label (the
+    // label is the name again, shown after the value); hosts cut further.
+    int nameMismatches = 0, labelMismatches = 0, defaultMismatches = 0;
+    for (const auto& expected : context.reference)
+    {
+        if (expected.index >= effect.get()->numParams)
+            break;
+        const auto where = "parameter " + std::to_string (expected.index) + " (" + expected.id + ")";
+        const auto name = effect.getParameterText (effGetParamName, expected.index);
+        if (! check (name == expected.name.substr (0, 32), where + ": name '" + name + "', the table says '" + expected.name + "'"))
+            ++nameMismatches;
+        const auto label = effect.getParameterText (effGetParamLabel, expected.index);
+        if (! check (label == expected.name.substr (0, 24), where + ": label '" + label + "', expected '" + expected.name + "'"))
+            ++labelMismatches;
+        const float value = effect.getParameter (expected.index);
+        if (! check (std::abs (value - (float) expected.normalisedDefault()) <= 1.0e-6f,
+                     where + ": starts at " + std::to_string (value) + ", the table's default is "
+                         + std::to_string (expected.normalisedDefault())))
+            ++defaultMismatches;
+    }
+    std::printf ("[VST2] parameters: %d of %zu compared by name (effGetParamName), label (effGetParamLabel) and initial value:"
+                 " %d name, %d label, %d default mismatches\n",
+                 std::min (effect.get()->numParams, (int) context.reference.size()), context.reference.size(),
+                 nameMismatches, labelMismatches, defaultMismatches);
+}
+
+void checkVst2RatesAndBlockSizes (const Vst2CheckContext& context)
+{
+    int setups = 0;
+    for (const double sampleRate : sampleRates)
+    {
+        Vst2Effect effect (context.entry);
+        if (! check (effect.isValid(), "rates: no effect"))
+            return;
+
+        const auto input = makeTestSignal (sampleRate, 0.3);
+        for (const int blockSize : blockSizes)
+        {
+            const auto setup = rateAndBlock (sampleRate, blockSize);
+            effect.start (sampleRate, blockSize);
+            const auto output = play (effect, input, blockSize);
+            const int bad = firstBadSample (output);
+            check (bad < 0, setup + ": sample " + std::to_string (bad) + " is not finite or is subnormal");
+            // The default sound passes the input; silence means the buses are wrong.
+            check (peakFrom (output, output.size() * 3 / 4) > audibleLevel, setup + ": output silent at the defaults");
+
+            // VST2 hosts do exceed the announced size (offline bounces, some chains).
+            const auto large = play (effect, makeTestSignal (sampleRate, unannouncedBlockSize / sampleRate, 7),
+                                     unannouncedBlockSize);
+            const int badLarge = firstBadSample (large);
+            check (badLarge < 0, setup + ", then an unannounced block of " + std::to_string (unannouncedBlockSize)
+                                     + ": sample " + std::to_string (badLarge) + " is not finite or is subnormal");
+            effect.stop();
+            ++setups;
+        }
+    }
+    std::printf ("[VST2] processed %d setups (44.1/48/96 kHz x blocks 64/512/1024, 0.3 s each) plus an unannounced"
+                 " %d-sample block after each\n", setups, unannouncedBlockSize);
+}
+
+void checkVst2Automation (const Vst2CheckContext& context)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int automationInterval = 32;
+    constexpr double seconds = 3.0;
+    const auto input = makeTestSignal (sampleRate, seconds, 11);
+
+    Vst2Effect automated (context.entry), still (context.entry);
+    if (! check (automated.isValid() && still.isValid(), "automation: no effect"))
+        return;
+    automated.start (sampleRate, 512);
+    still.start (sampleRate, 512);
+
+    std::mt19937 random (0x7a7c);
+    std::uniform_int_distribution<int> pickParameter (0, automated.get()->numParams - 1), pickCount (1, 3);
+    std::uniform_real_distribution<float> pickValue (0.0f, 1.0f);
+    int changes = 0;
+    const auto output = play (automated, input, automationInterval, [&] (int)
+    {
+        for (int n = pickCount (random); --n >= 0; ++changes)
+            automated.setParameter (pickParameter (random), pickValue (random));
+    });
+
+    const int bad = firstBadSample (output);
+    check (bad < 0, "under automation every 32 samples: sample " + std::to_string (bad) + " is not finite or is subnormal");
+    check (largestDifference (output, play (still, input, automationInterval)) > 0.01, "automation does not change the output");
+    std::printf ("[VST2] automation: %d random changes of all %d parameters every %d samples over %.0f s at 48 kHz; %s\n",
+                 changes, automated.get()->numParams, automationInterval, seconds,
+                 bad < 0 ? "output finite, no subnormals" : "bad output");
+}
+
+void checkVst2ChunkRoundTrip (const Vst2CheckContext& context)
+{
+    constexpr double sampleRate = 48000.0;
+    const auto input = makeTestSignal (sampleRate, 0.05);
+
+    Vst2Effect original (context.entry), restored (context.entry);
+    if (! check (original.isValid() && restored.isValid(), "chunks: no effect"))
+        return;
+
+    // Away from the defaults, with an effect in every slot, so the chunk has something to carry.
+    std::mt19937 random (0x5a7e);
+    std::uniform_real_distribution<float> pickValue (0.0f, 1.0f);
+    const int numParams = original.get()->numParams;
+    for (int i = 0; i < numParams; ++i)
+        original.setParameter (i, pickValue (random));
+    original.start (sampleRate, 512);
+    play (original, input, 512);
+    letPluginSettle (300);
+    const auto saved = original.getChunk();
+    check (! saved.empty(), "the saved chunk is empty");
+
+    restored.start (sampleRate, 512);
+    restored.setChunk (saved);
+    play (restored, input, 512);
+    letPluginSettle (300);
+    const auto savedAgain = restored.getChunk();
+    check (saved == savedAgain, "chunk saved, loaded into a fresh instance and saved again differs (sizes "
+                                    + std::to_string (saved.size()) + " and " + std::to_string (savedAgain.size()) + ")");
+
+    int valueMismatches = 0;
+    for (int i = 0; i < numParams; ++i)
+        if (! check (std::abs (restored.getParameter (i) - original.getParameter (i)) <= 1.0e-6f,
+                     "after loading the chunk, parameter " + std::to_string (i) + " reads " + std::to_string (restored.getParameter (i))
+                         + " instead of " + std::to_string (original.getParameter (i))))
+            ++valueMismatches;
+
+    std::printf ("[VST2] chunk: %zu bytes with all %d parameters moved, loaded into a fresh instance and saved again: %s;"
+                 " %d parameter values differ after loading\n",
+                 saved.size(), numParams, saved == savedAgain ? "identical" : "DIFFERENT", valueMismatches);
+}
+
+void checkVst2AgainstRenderer (const Vst2CheckContext& context)
+{
+    constexpr int sampleRate = 48000;
+    constexpr int blockSize = 512;
+    const auto inputPath = context.workFolder + "/render-input.wav";
+    const auto input = makeTestSignal (sampleRate, 2.0, 3);
+    if (! check (FloatWav::write (inputPath, input, sampleRate), "cannot write " + inputPath))
+        return;
+
+    double largestOverall = 0.0;
+    std::string figures;
+    int caseNumber = 0;
+    for (const auto& renderCase : renderCases())
+    {
+        const auto outputPath = context.workFolder + "/render-reference-" + std::to_string (caseNumber++) + ".wav";
+        std::string error;
+        StereoSignal reference;
+        int referenceRate = 0;
+        if (! check (RendererReference::render (context.renderer, inputPath, outputPath, renderCase.settings, blockSize, error)
+                         && FloatWav::read (outputPath, reference, referenceRate, error),
+                     renderCase.name + ": " + error))
+            return;
+
+        Vst2Effect effect (context.entry);
+        if (! check (effect.isValid(), "render: no effect"))
+            return;
+        for (const auto& setting : renderCase.settings)
+        {
+            std::string id;
+            double value = 0.0;
+            const int index = splitSetting (setting, id, value) ? RendererReference::indexOf (context.reference, id) : -1;
+            if (! check (index >= 0, renderCase.name + ": cannot apply '" + setting + "'"))
+                return;
+            // --set takes the parameter's own range; VST2 parameters are 0..1.
+            effect.setParameter (index, (float) (value / context.reference[(size_t) index].end));
+        }
+        letPluginSettle();
+        effect.start (sampleRate, blockSize);
+        const auto output = play (effect, input, blockSize);
+
+        int where = 0;
+        const double deviation = largestDifference (output, reference, &where);
+        check (deviation <= renderTolerance, renderCase.name + ": output differs from zutriax-render's by "
+                                                 + describeDeviation (deviation) + " at sample " + std::to_string (where));
+        largestOverall = std::max (largestOverall, deviation);
+        figures += (figures.empty() ? "" : "; ") + renderCase.name + ": " + describeDeviation (deviation);
+    }
+    std::printf ("[VST2] against zutriax-render (2 s stereo at 48.0 kHz, blocks of 512): max deviation %s [%s]\n",
+                 describeDeviation (largestOverall).c_str(), figures.c_str());
+}
