@@ -8,9 +8,13 @@ namespace
 constexpr int blockSize = 512;
 constexpr double seconds = 2.0;
 constexpr double tolerance = 1.0e-6;
-// zutriax-render waits this long after applying its settings, so the
-// plug-in's timers have run before the first block; the host does the same.
-constexpr int settleMilliseconds = 200;
+// zutriax-render waits 150 ms after applying its settings, so the plug-in's
+// timers have run before the first block. The host waits a little longer: a
+// VST3 host hands the values to the plug-in from a 60 Hz timer of its own.
+constexpr int settleMilliseconds = 300;
+// A state carried into a new LV2 instance re-sends the effect controls from
+// a timer on the plug-in's own message thread, 80 ms after the restore.
+constexpr int restoreSettleMilliseconds = 500;
 
 // An LV2 plug-in hears parameter changes only in run(). One run of no
 // samples hands them over; JUCE's LV2 host then carries them across in the
@@ -118,8 +122,8 @@ void checkAgainstRenderer (HostCheckContext& context)
             handOverBeforePlaying (*instance);
         HostedProcessing::pumpMessages (settleMilliseconds);
         instance->prepareToPlay (sampleRate, blockSize);
-        // A state carried into a new instance re-sends the effect controls from a timer.
-        HostedProcessing::pumpMessages (settleMilliseconds);
+        if (context.plugin.getFormat() == PluginUnderTest::Format::lv2)
+            HostedProcessing::pumpMessages (restoreSettleMilliseconds);
 
         auto io = HostedProcessing::toBuffer (signal);
         HostedProcessing::processInBlocks (*instance, io, blockSize);

@@ -19,7 +19,7 @@ constexpr double renderTolerance = 1.0e-6;
 
 // The plug-in's own message thread runs its timers (a restore re-sends the
 // effect controls from one); hosts leave it time, and so does zutriax-render.
-void letPluginSettle (int milliseconds = 200)
+void letPluginSettle (int milliseconds = 300)
 {
     std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
 }
