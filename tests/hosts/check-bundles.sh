@@ -6,10 +6,13 @@ set -euo pipefail
 vst2="$1" vst3_bundle="$2" lv2_bundle="$3"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-nm -D --defined-only "$vst2" | grep -qw VSTPluginMain || fail "VST2 binary does not export VSTPluginMain"
+# The symbol lists are read in full first: grep -q stops reading at the first
+# match, and under pipefail nm's broken pipe would then fail the check.
+exports_of() { nm -D --defined-only "$1"; }
+grep -qw VSTPluginMain <<<"$(exports_of "$vst2")" || fail "VST2 binary does not export VSTPluginMain"
 vst3_binary=$(find "$vst3_bundle/Contents" -name '*.so' | head -n 1)
 [ -n "$vst3_binary" ] || fail "no binary inside $vst3_bundle"
-nm -D --defined-only "$vst3_binary" | grep -qw GetPluginFactory || fail "VST3 binary does not export GetPluginFactory"
+grep -qw GetPluginFactory <<<"$(exports_of "$vst3_binary")" || fail "VST3 binary does not export GetPluginFactory"
 
 # lilv finds bundles under ~/.lv2; use a throw-away home.
 home=$(mktemp -d)
