@@ -4,7 +4,7 @@
 
 // Every button look-and-feel draws from the colours its panel sets on the
 // button (button, button on, text on, text off) unless its comment says so.
-// "Pressed" is the highlighted/down pair JUCE passes in.
+// Pressed and hovered are the down and highlighted flags JUCE passes in.
 
 // Band M/S/B/Limit and master Limit/Bypass: text only, in fixed colours.
 class ZuTRIAX_CLAF_FlatOutlinedButton : public ZuCLAF_Base
