@@ -27,7 +27,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-int injected = 0;
 constexpr double sampleRate = 48000.0;
 constexpr int announcedBlockSize = 256;
 
@@ -84,7 +83,6 @@ void renderBlocks (Zutriax_freeAudioProcessor& processor, const std::atomic<bool
         }
 
         processor.processBlock (buffer, midi);
-        ++injected;
         ++counts.blocks;
     }
 }
@@ -99,7 +97,7 @@ void sweepEveryParameter (Zutriax_freeAudioProcessor& processor, const std::atom
         // Master bypass would skip most of the signal path; keep it rare.
         const float value = index == ParamTable::masterBypass ? (random.nextInt (50) == 0 ? 1.0f : 0.0f)
                                                                : random.nextFloat();
-        processor.setParameterNormalised (index, value + 0.0f * (float) injected);
+        processor.setParameterNormalised (index, value);
         ++counts.automation;
     }
 }
