@@ -1,6 +1,9 @@
 #include "bands/ZuTRIAX_FxSlotProcessor.h"
 #include "params/ParamTable.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 // Effects that read the host tempo from the play head.
@@ -16,6 +19,10 @@ ZuTRIAX_FxSlotProcessor::ZuTRIAX_FxSlotProcessor (int bandIndex, const EffectFac
 
     for (int type = 0; type < EffectCatalogue::numTypes; ++type)
         effects[(size_t) type] = createEffect (type);
+
+    // NaN: never set, so a new effect keeps its own start value.
+    for (auto& value : controlValues)
+        value.store (std::numeric_limits<float>::quiet_NaN());
 }
 
 int ZuTRIAX_FxSlotProcessor::typeFromValue (float value) noexcept
@@ -35,6 +42,7 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
     const int control = index % paramsPerBand;
     if (control >= bandKnob1 && control <= bandButton4)
     {
+        controlValues[(size_t) (control - bandKnob1)].store (value);
         const int type = selectedType.load();
         if (type < EffectCatalogue::numTypes)
             effects[(size_t) type]->setParameter (control - bandKnob1, value);
@@ -46,6 +54,19 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
     else if (control == bandSlotOnOff)
     {
         slotOff.store (! (value > 0.0f));
+    }
+}
+
+void ZuTRIAX_FxSlotProcessor::handOverControls (int type)
+{
+    if (type == 0)
+        return;   // "None" has no controls
+
+    for (int control = 0; control < numControls; ++control)
+    {
+        const float value = controlValues[(size_t) control].load();
+        if (! std::isnan (value))
+            effects[(size_t) type]->setParameter (control, value);
     }
 }
 
@@ -78,6 +99,7 @@ void ZuTRIAX_FxSlotProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     {
         effects[(size_t) runningType]->reset();
         runningType = type;
+        handOverControls (type);
     }
 
     if (slotOff.load())

@@ -35,11 +35,19 @@ public:
     static int typeFromValue (float value) noexcept;
 
 private:
+    void handOverControls (int type);
+
     const int band;
     std::array<std::unique_ptr<ZuFxProcessorBase>, EffectCatalogue::numTypes> effects;
 
     std::atomic<int> selectedType { 0 };
     std::atomic<bool> slotOff { false };
+
+    // The band's latest knob and button values, whatever type they arrived
+    // under: an effect taking over the slot starts from them, so it sounds
+    // like the values the host shows even when they came before the type.
+    static constexpr int numControls = 9;
+    std::array<std::atomic<float>, numControls> controlValues;
 
     // Audio thread only: the effect that ran last, reset once it is left.
     int runningType = 0;

@@ -162,3 +162,26 @@ TEST (EffectSlot, SlotOffFreezesTheEffectAndPassesAudio)
     EXPECT_EQ (f.effects[6]->blocks, 2);
     EXPECT_EQ (f.effects[6]->resets, 0);
 }
+
+// Hosts may send an effect's knobs before its type (LV2 orders parameters by
+// URI, automation lanes by whatever); the new effect must still run with the
+// values the host shows, also values that arrived under another type.
+TEST (EffectSlot, AnEffectTakingOverStartsFromTheBandsLatestControls)
+{
+    SlotFixture f;
+    f.set ("midband_fxslot1", 25.0f);      // a filler type: nothing takes the values now
+    f.set ("midband_fx1knob3", 0.7f);
+    f.set ("midband_fx1button2", 1.0f);
+    f.runBlock();
+    EXPECT_TRUE (f.effects[0]->received.empty());
+
+    f.set ("midband_fxslot1", 5.0f);
+    EXPECT_TRUE (f.effects[5]->received.empty()); // handed over by the audio thread
+    f.runBlock();
+    const std::vector<std::pair<int, float>> expected { { 2, 0.7f }, { 6, 1.0f } };
+    EXPECT_EQ (f.effects[5]->received, expected);
+
+    // Staying on the type hands nothing over again.
+    f.runBlock();
+    EXPECT_EQ (f.effects[5]->received.size(), expected.size());
+}
