@@ -25,7 +25,7 @@ Zutriax_freeAudioProcessorEditor::Zutriax_freeAudioProcessorEditor (Zutriax_free
     mainLaf.setColour (juce::TooltipWindow::textColourId, juce::Colour (0xFFDDDDDD));
 
     // Menus and alert windows are not our children; they find the style here.
-    juce::LookAndFeel::setDefaultLookAndFeel (&mainLaf);
+    mainLaf.makeDesktopDefault();
     mainLaf.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xFF222222));
     mainLaf.setColour (juce::AlertWindow::textColourId, juce::Colour (0xCCCCCCCC));
     mainLaf.setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xFF707070));
