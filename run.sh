@@ -8,6 +8,9 @@ build_release
 artefacts="$BUILD_DIR/ZuTriax_artefacts/Release"
 mkdir -p "$HOME/.vst" "$HOME/.vst3" "$HOME/.lv2"
 cp -f "$artefacts/VST/libZU-TRIAX_free.so" "$HOME/.vst/"
+# The editor's embedded fonts come with their licences.
+rm -rf "$HOME/.vst/ZU-TRIAX_free-licences"
+cp -r "$artefacts/VST/ZU-TRIAX_free-licences" "$HOME/.vst/"
 rm -rf "$HOME/.vst3/ZU-TRIAX_free.vst3" "$HOME/.lv2/ZU-TRIAX_free.lv2"
 cp -r "$artefacts/VST3/ZU-TRIAX_free.vst3" "$HOME/.vst3/"
 cp -r "$artefacts/LV2/ZU-TRIAX_free.lv2" "$HOME/.lv2/"
