@@ -8,6 +8,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -27,13 +28,16 @@ const char* const usage =
     "  --width W     editor width in pixels, 471 to 9432 (default 1179); the height\n"
     "                follows from the 1179:340 ratio\n"
     "  --state FILE  a preset (.zupreset) or a saved host chunk to show\n"
-    "  --bounds      print every named component's bounds (x y width height)\n";
+    "  --bounds      print every named component's bounds (x y width height)\n"
+    "  --signal S    play S seconds (up to 10) of a test tone through the plug-in\n"
+    "                first, so the picture shows the meters moving\n";
 
 struct Options
 {
     int width = 1179;
     juce::File state;
     bool printBounds = false;
+    double signalSeconds = 0.0;
     juce::File output;
 };
 
@@ -56,6 +60,16 @@ std::optional<Options> parse (const juce::StringArray& arguments, juce::String& 
         }
         else if (argument == "--state" && hasValue)
             options.state = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[++i]);
+        else if (argument == "--signal" && hasValue)
+        {
+            const auto text = arguments[++i];
+            options.signalSeconds = text.getDoubleValue();
+            if (! text.containsOnly ("0123456789.") || options.signalSeconds <= 0.0 || options.signalSeconds > 10.0)
+            {
+                error = "signal length must be a number of seconds above 0 and up to 10, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        }
         else if (argument == "--bounds")
             options.printBounds = true;
         else if (argument.startsWith ("--") || options.output != juce::File())
@@ -110,6 +124,34 @@ bool restoreStateFrom (const juce::File& file, Zutriax_freeAudioProcessor& proce
     return false;
 }
 
+// Plays a tone with one partial in each band (110 Hz, 1 kHz, 6 kHz) at about
+// -6 dBFS, a block at a time at roughly the real pace, so the editor's meter
+// timers and meter threads see the levels rise as they would in a host.
+void playTestSignal (Zutriax_freeAudioProcessor& processor, double seconds)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    processor.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const int blocks = (int) (seconds * rate / blockSize);
+    for (int block = 0; block < blocks; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const double t = (double) (block * blockSize + i) / rate;
+            const auto sample = (float) (0.17 * (std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
+                                                 + std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t)
+                                                 + std::sin (juce::MathConstants<double>::twoPi * 6000.0 * t)));
+            buffer.setSample (0, i, sample);
+            buffer.setSample (1, i, 0.5f * sample);   // right quieter, so the two bars differ
+        }
+        processor.processBlock (buffer, midi);
+        serveMessagesFor ((int) (1000.0 * blockSize / rate));
+    }
+}
+
 struct ScratchFolder
 {
     ~ScratchFolder() { folder.deleteRecursively(); }
@@ -140,6 +182,8 @@ int takeSnapshot (const Options& options)
     // Long enough for the restore's re-send, the slot order hand-over and the
     // label bindings, which all arrive through the message loop.
     serveMessagesFor (250);
+    if (options.signalSeconds > 0.0)
+        playTestSignal (processor, options.signalSeconds);
 
     if (options.printBounds)
         std::cout << NamedComponentBounds::format (NamedComponentBounds::collect (editor));

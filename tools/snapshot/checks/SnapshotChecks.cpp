@@ -129,6 +129,32 @@ void checkRestoredState (const juce::File& tool, const juce::File& folder)
     }
 }
 
+// The master meter's bar (x 880 to 1126, y 233 to 264 at 1179 x 340) shows
+// lit green segments after a test tone, and none in silence.
+void checkMetersMove (const juce::File& tool, const juce::File& folder)
+{
+    const auto litGreen = EditorGeometry::brightened (juce::Colour (0xFF008000), 0.8f);
+    auto litPixels = [&] (const juce::StringArray& extra)
+    {
+        const auto png = folder.getChildFile ("meters.png");
+        auto arguments = extra;
+        arguments.add (png.getFullPathName());
+        const auto run = runTool (tool, arguments);
+        check (run.exitCode == 0, "snapshot with " + extra.joinIntoString (" ") + ": " + run.output);
+        const auto image = juce::ImageFileFormat::loadFrom (png);
+        int count = 0;
+        if (image.isValid())
+            for (int y = 233; y < 264; ++y)
+                for (int x = 880; x < 1126; ++x)
+                    count += image.getPixelAt (x, y) == litGreen ? 1 : 0;
+        return count;
+    };
+
+    check (litPixels ({}) == 0, "the master meter is dark without a signal");
+    const int lit = litPixels ({ "--signal", "1" });
+    check (lit > 500, "the master meter lights after a test tone (" + juce::String (lit) + " lit pixels)");
+}
+
 void checkRefusals (const juce::File& tool, const juce::File& folder)
 {
     const auto png = folder.getChildFile ("refused.png");
@@ -138,6 +164,8 @@ void checkRefusals (const juce::File& tool, const juce::File& folder)
     const juce::StringArray cases[] = {
         { "--width", "470", png.getFullPathName() },
         { "--width", "wide", png.getFullPathName() },
+        { "--signal", "0", png.getFullPathName() },
+        { "--signal", "11", png.getFullPathName() },
         { "--state", folder.getChildFile ("missing.zupreset").getFullPathName(), png.getFullPathName() },
         { "--state", notAState.getFullPathName(), png.getFullPathName() },
         {},
@@ -174,6 +202,7 @@ int main (int argc, char* argv[])
 
     checkSizes (tool, folder);
     checkRestoredState (tool, folder);
+    checkMetersMove (tool, folder);
     checkRefusals (tool, folder);
 
     if (failures == 0)
