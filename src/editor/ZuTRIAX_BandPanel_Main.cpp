@@ -87,29 +87,16 @@ void ZuTRIAX_BandPanel_Main::resized()
         switches[(size_t) j].setBounds (nearest (0.718f * w) + j * (switchSide + nearest (0.023f * w)), switchY, switchSide, switchSide);
     switches[3].setBounds (nearest (0.49f * w), switchY, nearest (0.18f * w), switchSide);
 
-    // The meter is built upright; a quarter turn lays it under the knobs with
-    // the left channel on top and the level growing to the right.
-    meter.setTransform ({});
-    meter.setBounds (nearest (0.1f * w), nearest (0.067f * h), nearest (0.083f * w), nearest (1.4f * h));
-    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
-                            .translated ((float) (nearest (0.79f * w) + nearest (0.083f * w)),
-                                         (float) (nearest (1.4f * h) - nearest (0.815f * h))));
+    // A tall meter, turned to lie under the knobs.
+    placeQuarterTurned (meter, { nearest (0.1f * w), nearest (0.067f * h), nearest (0.083f * w), nearest (1.4f * h) },
+                        { nearest (0.79f * w) + nearest (0.083f * w), nearest (1.4f * h) - nearest (0.815f * h) });
 }
 
 void ZuTRIAX_BandPanel_Main::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth();
     const float h = (float) getHeight();
-
-    g.fillAll (juce::Colour (Palette::panelBackground));
-
     const int stripHeight = getHeight() - nearest (0.753f * h);
-    g.setColour (juce::Colour (Palette::titleStrip));
-    g.fillRect (0, 0, getWidth(), stripHeight);
-
-    g.setColour (juce::Colour (Palette::titleText));
-    g.setFont (juce::Font ("Robot Bold", (float) (int) (0.6f * (float) stripHeight), juce::Font::bold));
-    g.drawFittedText (bandTitles[juce::jlimit (0, 2, band)],
-                      juce::Rectangle<int> (0, 0, getWidth() - nearest (0.6f * w), stripHeight),
-                      juce::Justification::centred, 1, 0.5f);
+    paintTitledPanel (g, stripHeight, bandTitles[juce::jlimit (0, 2, band)],
+                      (float) (int) (0.6f * (float) stripHeight), getWidth() - nearest (0.6f * w));
 }

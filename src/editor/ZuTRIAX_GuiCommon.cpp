@@ -8,3 +8,26 @@ ZuTRIAX_GuiCommon::ZuTRIAX_GuiCommon()
     flatMenuLaf.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xFF000000));
     flatMenuLaf.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xDD121212));
 }
+
+void ZuTRIAX_GuiCommon::paintTitledPanel (juce::Graphics& g, int stripHeight, const juce::String& title,
+                                          float titleHeight, int titleAreaWidth) const
+{
+    g.fillAll (juce::Colour (Palette::panelBackground));
+
+    g.setColour (juce::Colour (Palette::titleStrip));
+    g.fillRect (0, 0, getWidth(), stripHeight);
+
+    g.setColour (juce::Colour (Palette::titleText));
+    g.setFont (juce::Font ("Robot Bold", titleHeight, juce::Font::bold));
+    g.drawFittedText (title, juce::Rectangle<int> (0, 0, titleAreaWidth, stripHeight),
+                      juce::Justification::centred, 1, 0.5f);
+}
+
+void ZuTRIAX_GuiCommon::placeQuarterTurned (juce::Component& meter, juce::Rectangle<int> uprightBounds,
+                                            juce::Point<int> offset)
+{
+    meter.setTransform ({});
+    meter.setBounds (uprightBounds);
+    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                            .translated ((float) offset.x, (float) offset.y));
+}

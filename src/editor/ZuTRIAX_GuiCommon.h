@@ -27,6 +27,16 @@ public:
     };
 
 protected:
+    // Band and master panels: the panel background, a dark title strip across
+    // the top and the title centred in the strip's left part.
+    void paintTitledPanel (juce::Graphics& g, int stripHeight, const juce::String& title,
+                           float titleHeight, int titleAreaWidth) const;
+
+    // The level meters are built upright and laid on their side: the left
+    // channel ends up on top with the level growing to the right.
+    static void placeQuarterTurned (juce::Component& meter, juce::Rectangle<int> uprightBounds,
+                                    juce::Point<int> offset);
+
     ZuTRIAX_CLAF_BipolarKnob bipolarKnobLaf;
     ZuTRIAX_CLAF_FxPanel_UnipolarKnob fxKnobLaf;
     ZuCLAF_CrossFreqKnob crossFreqKnobLaf;

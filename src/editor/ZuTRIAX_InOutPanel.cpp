@@ -73,13 +73,9 @@ void ZuTRIAX_InOutPanel::resized()
     limitButton.setBounds (limitBounds);
     bypassButton.setBounds (limitBounds.withX (limitBounds.getRight() + nearest (0.03f * w)));
 
-    // The meter is built upright; a quarter turn lays it along the bottom with
-    // the left channel on top and the level growing to the right.
-    meter.setTransform ({});
-    meter.setBounds (nearest (0.1f * w), nearest (0.106f * h), nearest (0.1f * w), nearest (1.05f * h));
-    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
-                            .translated ((float) (nearest (0.1f * w) + nearest (0.88f * w)),
-                                         (float) (nearest (1.05f * h) - nearest (0.382f * h))));
+    // A tall meter, turned to lie along the bottom.
+    placeQuarterTurned (meter, { nearest (0.1f * w), nearest (0.106f * h), nearest (0.1f * w), nearest (1.05f * h) },
+                        { nearest (0.1f * w) + nearest (0.88f * w), nearest (1.05f * h) - nearest (0.382f * h) });
 }
 
 void ZuTRIAX_InOutPanel::paint (juce::Graphics& g)
@@ -87,16 +83,9 @@ void ZuTRIAX_InOutPanel::paint (juce::Graphics& g)
     const float w = (float) getWidth();
     const float h = (float) getHeight();
 
-    g.fillAll (juce::Colour (Palette::panelBackground));
-
     const int stripHeight = getHeight() - nearest (0.82f * h);
-    g.setColour (juce::Colour (Palette::titleStrip));
-    g.fillRect (0, 0, getWidth(), stripHeight);
-
-    g.setColour (juce::Colour (Palette::titleText));
-    g.setFont (juce::Font ("Robot Bold", (float) (int) (0.58f * (float) stripHeight), juce::Font::bold));
-    g.drawFittedText ("INPUT/OUTPUT", juce::Rectangle<int> (0, 0, getWidth() - nearest (0.46f * w), stripHeight),
-                      juce::Justification::centred, 1, 0.5f);
+    paintTitledPanel (g, stripHeight, "INPUT/OUTPUT", (float) (int) (0.58f * (float) stripHeight),
+                      getWidth() - nearest (0.46f * w));
 
     const int bedInset = nearest (0.068f * w);
     g.setColour (juce::Colour (Palette::titleStrip));

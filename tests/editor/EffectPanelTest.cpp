@@ -236,8 +236,10 @@ TEST_F (EffectPanelFixture, KnobsAndButtonTakeTheTypesCaptionsAndColours)
     choose (23);
     EXPECT_EQ (menu().findColour (juce::ComboBox::backgroundColourId), juce::Colour (0xFF757575));
     for (auto* child : panel->getChildren())
+    {
         if (auto* slider = dynamic_cast<juce::Slider*> (child))
             EXPECT_TRUE (slider->getName().isEmpty());
+    }
 }
 
 TEST_F (EffectPanelFixture, NoEffectShowsSelectAnEffect)
