@@ -1,14 +1,35 @@
 #include "effects/EffectCatalogue.h"
 #include "support/AllocationCounter.h"
+#include "support/LockCounter.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
-// The audio thread must never allocate at announced block sizes, whatever
-// the other threads do to the parameters meanwhile.
-TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
+namespace
+{
+// What the audio thread did during the blocks it was measured over.
+struct AudioThreadCost
+{
+    long allocations = 0;
+    long locks = 0;
+
+    void measure (Zutriax_freeAudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        const long allocationsBefore = AllocationCounter::allocationsOnThisThread();
+        const long locksBefore = LockCounter::locksOnThisThread();
+        processor.processBlock (buffer, midi);
+        locks += LockCounter::locksOnThisThread() - locksBefore;
+        allocations += AllocationCounter::allocationsOnThisThread() - allocationsBefore;
+    }
+};
+} // namespace
+
+// The audio thread must never allocate or wait for a lock at announced block
+// sizes, whatever the other threads do to the parameters meanwhile.
+TEST (RealtimeSafety, ProcessingAllocatesAndLocksNothingWhileParametersChange)
 {
     ProcessorHarness host (48000.0, 512);
     host.set ("master_limit", 1.0f);
@@ -31,21 +52,19 @@ TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     juce::Random random (4);
-    long allocations = 0;
+    AudioThreadCost cost;
     for (int block = 0; block < 400; ++block)
     {
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
                 buffer.setSample (channel, i, random.nextFloat() - 0.5f);
-
-        const long before = AllocationCounter::allocationsOnThisThread();
-        host.processor->processBlock (buffer, midi);
-        allocations += AllocationCounter::allocationsOnThisThread() - before;
+        cost.measure (*host.processor, buffer, midi);
     }
     running.store (false);
     automation.join();
 
-    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (cost.allocations, 0);
+    EXPECT_EQ (cost.locks, 0);
 
     // The one allowed exception: a block larger than any announced.
     juce::AudioBuffer<float> larger (2, 5000);
@@ -55,7 +74,8 @@ TEST (RealtimeSafety, ProcessingAllocatesNothingWhileParametersChange)
     EXPECT_GT (AllocationCounter::allocationsOnThisThread() - before, 0);
 }
 
-// The counter itself must see allocations, or the test above proves nothing.
+// The counters themselves must see allocations and locks, or the tests
+// here prove nothing.
 TEST (RealtimeSafety, CounterSeesAllocations)
 {
     const long before = AllocationCounter::allocationsOnThisThread();
@@ -65,9 +85,39 @@ TEST (RealtimeSafety, CounterSeesAllocations)
     EXPECT_GE (AllocationCounter::allocationsOnThisThread() - before, 2);
 }
 
-// Every effect type, in all three bands at once, while another thread
-// restores whole states (switching types, snapshots and knobs as it goes).
-TEST (RealtimeSafety, EveryEffectTypeAndStateRestoresAllocateNothing)
+TEST (RealtimeSafety, CounterSeesLocksOfThisThreadOnly)
+{
+    long before = LockCounter::locksOnThisThread();
+    juce::CriticalSection section;
+    {
+        const juce::ScopedLock lock (section);
+    }
+    EXPECT_EQ (LockCounter::locksOnThisThread() - before, 1);
+
+    before = LockCounter::locksOnThisThread();
+    std::mutex mutex;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
+    EXPECT_EQ (LockCounter::locksOnThisThread() - before, 1);
+
+    // A timed wait locks, then waits on a condition.
+    before = LockCounter::locksOnThisThread();
+    juce::WaitableEvent event;
+    event.wait (1);
+    EXPECT_GE (LockCounter::locksOnThisThread() - before, 2);
+
+    // Another thread's locks are its own.
+    before = LockCounter::locksOnThisThread();
+    std::thread other ([&] { const std::lock_guard<std::mutex> lock (mutex); });
+    other.join();
+    EXPECT_EQ (LockCounter::locksOnThisThread() - before, 0);
+}
+
+// Every effect type, in all three bands at once, allocates and locks nothing
+// while another thread restores whole states (switching types, snapshots
+// and knobs as it goes).
+TEST (RealtimeSafety, EveryEffectTypeAndStateRestoresAllocateAndLockNothing)
 {
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
     {
@@ -100,19 +150,18 @@ TEST (RealtimeSafety, EveryEffectTypeAndStateRestoresAllocateNothing)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         juce::Random random (type);
-        long allocations = 0;
+        AudioThreadCost cost;
         for (int block = 0; block < 60; ++block)
         {
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < 256; ++i)
                     buffer.setSample (channel, i, random.nextFloat() - 0.5f);
-            const long before = AllocationCounter::allocationsOnThisThread();
-            host.processor->processBlock (buffer, midi);
-            allocations += AllocationCounter::allocationsOnThisThread() - before;
+            cost.measure (*host.processor, buffer, midi);
         }
         running.store (false);
         restorer.join();
 
-        EXPECT_EQ (allocations, 0) << EffectCatalogue::menuText (type);
+        EXPECT_EQ (cost.allocations, 0) << EffectCatalogue::menuText (type);
+        EXPECT_EQ (cost.locks, 0) << EffectCatalogue::menuText (type);
     }
 }
