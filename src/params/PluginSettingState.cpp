@@ -1,5 +1,6 @@
 #include "params/PluginSettingState.h"
 #include "params/StateElement.h"
+#include "params/XmlReading.h"
 
 PluginSettingState::PluginSettingState() = default;
 
@@ -23,7 +24,7 @@ std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement()
     if (! file.existsAsFile())
         return nullptr;
 
-    auto element = juce::XmlDocument::parse (file);
+    auto element = XmlReading::parseFile (file);
     if (element == nullptr)
         file.moveFileTo (file.withFileExtension ("settings.bad"));
     return element;

@@ -1,4 +1,5 @@
 #include "params/PresetFiles.h"
+#include "params/XmlReading.h"
 
 namespace PresetFiles
 {
@@ -18,9 +19,7 @@ bool write (const juce::File& file, const juce::XmlElement& state)
 
 std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-    return juce::XmlDocument::parse (file);
+    return XmlReading::parseFile (file);
 }
 
 namespace

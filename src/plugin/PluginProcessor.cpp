@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 #include "editor/PluginEditor.h"
 #include "params/StateElement.h"
+#include "params/XmlReading.h"
 
 Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -80,6 +81,11 @@ void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 void Zutriax_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
+        return;
+    // The text follows JUCE's 8-byte header (marker and length).
+    constexpr int headerBytes = 8;
+    if (sizeInBytes > headerBytes
+        && ! XmlReading::hasNoInnerInstructions (static_cast<const char*> (data) + headerBytes, (size_t) (sizeInBytes - headerBytes)))
         return;
     if (auto element = getXmlFromBinary (data, sizeInBytes))
         restoreState (*element);

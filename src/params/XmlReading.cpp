@@ -1,0 +1,40 @@
+#include "params/XmlReading.h"
+
+#include <cstring>
+
+namespace XmlReading
+{
+bool hasNoInnerInstructions (const char* text, std::size_t size) noexcept
+{
+    const char* position = text;
+    const char* const end = text + size;
+
+    // A byte-order mark, white space and the declaration may come first.
+    if (size >= 3 && std::memcmp (position, "\xEF\xBB\xBF", 3) == 0)
+        position += 3;
+    while (position < end && (*position == ' ' || *position == '\t' || *position == '\r' || *position == '\n'))
+        ++position;
+    if (end - position >= 2 && position[0] == '<' && position[1] == '?')
+    {
+        position += 2;
+        while (end - position >= 2 && ! (position[0] == '?' && position[1] == '>'))
+            ++position;
+        position += 2;
+    }
+
+    for (; end - position >= 2; ++position)
+        if (position[0] == '<' && position[1] == '?')
+            return false;
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return nullptr;
+    if (! hasNoInnerInstructions (static_cast<const char*> (data.getData()), data.getSize()))
+        return nullptr;
+    return juce::parseXML (data.toString());
+}
+}
