@@ -1,4 +1,5 @@
 #include "params/StateElement.h"
+#include "params/XmlReading.h"
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ bool restore (const juce::XmlElement& element, ZuParamBase& parameters, juce::St
     }
 
     for (int i = 0; i < ParamTable::numParams; ++i)
-        parameters.setParameterNormalised (i, (float) finiteOrZero (element.getDoubleAttribute (ParamTable::idOf (i), 0.0)));
+        parameters.setParameterNormalised (i, (float) finiteOrZero (XmlReading::readNumber (element.getStringAttribute (ParamTable::idOf (i)))));
 
     for (int band = 0; band < ParamTable::numBands; ++band)
         parameters.slotOrder[band] = element.getIntAttribute (slotOrderAttribute (band), identityOrder);

@@ -37,4 +37,31 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
         return nullptr;
     return juce::parseXML (data.toString());
 }
+
+double readNumber (const juce::String& text)
+{
+    // Longest run of digits after an exponent mark; ten would overflow.
+    constexpr int longestExponent = 4;
+    for (auto position = text.getCharPointer(); ! position.isEmpty(); ++position)
+    {
+        if (*position != 'e' && *position != 'E')
+            continue;
+        auto digits = position + 1;
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+        while (*digits == '0')
+            ++digits;
+        int count = 0;
+        for (; digits.isDigit(); ++digits)
+            ++count;
+        if (count > longestExponent)
+            return 0.0;
+    }
+    return text.getDoubleValue();
+}
+
+double readNumber (const juce::var& value)
+{
+    return value.isString() ? readNumber (value.toString()) : (double) value;
+}
 }

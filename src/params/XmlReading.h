@@ -15,4 +15,11 @@ bool hasNoInnerInstructions (const char* text, std::size_t size) noexcept;
 
 // The document element of a file; nullptr when it is missing, refused or does not parse.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+// A number read from outside: an attribute's text, or a snapshot property
+// (text once restored from XML). JUCE's number reader overflows a signed
+// int on an exponent of ten digits or more, so such text is 0 here; no value
+// we write comes near it. Text that is no number reads as 0, as in JUCE.
+double readNumber (const juce::String& text);
+double readNumber (const juce::var& value);
 }

@@ -1,4 +1,5 @@
 #include "params/ZuParamBase.h"
+#include "params/XmlReading.h"
 
 #include <cmath>
 
@@ -85,7 +86,7 @@ void ZuParamBase::compareSwitch (bool toB)
     // A property missing from a restored snapshot recalls as 0.
     const auto entered = snapshot (toB);
     for (int i = 0; i < ParamTable::numParams; ++i)
-        setParameterNormalised (i, (float) entered.getProperty (ParamTable::idOf (i), 0.0f));
+        setParameterNormalised (i, (float) XmlReading::readNumber (entered.getProperty (ParamTable::idOf (i), 0.0f)));
 }
 
 void ZuParamBase::copyActiveSnapshot()
