@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything, runs every test through CTest, then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the race storm
+# under ThreadSanitizer and the loaders under libFuzzer.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing_packages
@@ -9,3 +10,9 @@ build_release
 
 echo "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
 run_sanitized_unit_tests
+
+echo "Race storm under ThreadSanitizer:"
+run_thread_sanitizer_storm
+
+echo "Loaders under libFuzzer:"
+run_loader_fuzzers

@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(juce-modules-source fst-dev lv2-dev lilv-utils cmake ninja-build g++ pkg-config
-          libgtest-dev libbenchmark-dev ccache fonts-roboto-unhinted fonts-quicksand)
+          libgtest-dev libbenchmark-dev ccache clang-14 libfuzzer-14-dev fonts-roboto-unhinted fonts-quicksand)
 
 install_missing_packages() {
     local missing=()
@@ -44,4 +44,57 @@ run_sanitized_unit_tests() {
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$dir/tests/zutriax-tests" --gtest_brief=1
+}
+
+# The race storm: one thread renders while others move every parameter and
+# switch effect types, and the message thread restores states, switches A/B
+# and reads the meters; built with ThreadSanitizer in a tree of its own, any
+# report fails the run. ZUTRIAX_STORM_SECONDS sets how long it runs.
+run_thread_sanitizer_storm() {
+    local dir="$ROOT/build-tsan"
+    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_TSAN=ON -DZUTRIAX_BENCH=OFF \
+          -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$dir" -j"$(nproc)" --target zutriax-storm
+    mkdir -p "$dir/home"
+    HOME="$dir/home" TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
+        "$dir/tests/storm/zutriax-storm" "${ZUTRIAX_STORM_SECONDS:-15}"
+}
+
+# The host chunk, preset file and settings file loaders under libFuzzer
+# (clang, with ASan and UBSan), each for ZUTRIAX_FUZZ_SECONDS (default 20)
+# from seeds the plug-in writes itself. A crash, a sanitizer report, a hang
+# or non-finite audio fails the run and leaves the input beside the log in
+# build-fuzz/fuzz-run/. New inputs collect in build-fuzz/fuzz-corpus/.
+run_loader_fuzzers() {
+    local dir="$ROOT/build-fuzz" seconds="${ZUTRIAX_FUZZ_SECONDS:-20}"
+    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_FUZZ=ON -DZUTRIAX_BENCH=OFF \
+          -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    cmake --build "$dir" -j"$(nproc)" --target zutriax-fuzz-seeds zutriax-fuzz-chunk zutriax-fuzz-preset zutriax-fuzz-settings
+
+    local run="$dir/fuzz-run"
+    rm -rf "$run"
+    mkdir -p "$run/home" "$run/tmp"
+    local -a environment=(HOME="$run/home" TMPDIR="$run/tmp"
+                          ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+    env "${environment[@]}" "$dir/tests/fuzz/zutriax-fuzz-seeds" "$run/seeds"
+
+    local loader
+    for loader in chunk preset settings; do
+        mkdir -p "$dir/fuzz-corpus/$loader"
+        if ! env "${environment[@]}" "$dir/tests/fuzz/zutriax-fuzz-$loader" \
+                 -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+                 -dict="$run/seeds/loaders.dict" -artifact_prefix="$run/$loader-" \
+                 "$dir/fuzz-corpus/$loader" "$run/seeds/$loader" >"$run/$loader.log" 2>&1; then
+            tail -n 60 "$run/$loader.log"
+            echo "Fuzzing the $loader loader failed; the input is in $run/"
+            return 1
+        fi
+        awk -v loader="$loader" '
+            /^stat::number_of_executed_units/ { runs = $NF }
+            /^stat::average_exec_per_sec/     { speed = $NF }
+            /^stat::new_units_added/          { added = $NF }
+            END { printf "%s loader: %d runs, %d exec/s, %d new inputs\n", loader, runs, speed, added }' "$run/$loader.log"
+    done
 }

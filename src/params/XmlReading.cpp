@@ -1,11 +1,15 @@
 #include "params/XmlReading.h"
 
 #include <cstring>
+#include <limits>
 
 namespace XmlReading
 {
-bool hasNoInnerInstructions (const char* text, std::size_t size) noexcept
+bool isSafeToParse (const char* text, std::size_t size) noexcept
 {
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max())))
+        return false;
+
     const char* position = text;
     const char* const end = text + size;
 
@@ -33,7 +37,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
     juce::MemoryBlock data;
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return nullptr;
-    if (! hasNoInnerInstructions (static_cast<const char*> (data.getData()), data.getSize()))
+    if (! isSafeToParse (static_cast<const char*> (data.getData()), data.getSize()))
         return nullptr;
     return juce::parseXML (data.toString());
 }

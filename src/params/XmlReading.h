@@ -6,12 +6,14 @@
 
 // Reading XML that comes from outside (host chunks, preset and settings
 // files). JUCE 7's reader never returns from text that follows a processing
-// instruction inside an element ("<a><?x?>b</a>"), which would hang the host.
-// The plug-in only ever writes the declaration at the top, so a document
-// with any other "<?" is refused before it reaches the reader.
+// instruction inside an element ("<a><?x?>b</a>"), which would hang the host,
+// and reads past the end of text that breaks off inside a UTF-8 sequence.
+// The plug-in only ever writes valid UTF-8 with the declaration at the top,
+// so a document with any other "<?" or broken UTF-8 is refused before it
+// reaches the reader.
 namespace XmlReading
 {
-bool hasNoInnerInstructions (const char* text, std::size_t size) noexcept;
+bool isSafeToParse (const char* text, std::size_t size) noexcept;
 
 // The document element of a file; nullptr when it is missing, refused or does not parse.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);

@@ -85,7 +85,7 @@ void Zutriax_freeAudioProcessor::setStateInformation (const void* data, int size
     // The text follows JUCE's 8-byte header (marker and length).
     constexpr int headerBytes = 8;
     if (sizeInBytes > headerBytes
-        && ! XmlReading::hasNoInnerInstructions (static_cast<const char*> (data) + headerBytes, (size_t) (sizeInBytes - headerBytes)))
+        && ! XmlReading::isSafeToParse (static_cast<const char*> (data) + headerBytes, (size_t) (sizeInBytes - headerBytes)))
         return;
     if (auto element = getXmlFromBinary (data, sizeInBytes))
         restoreState (*element);

@@ -39,9 +39,11 @@ TEST (InnerInstruction, OnlyTheLeadingDeclarationIsAllowed)
         { "<a><?x?>b</a>", false },
         { "<?xml version=\"1.0\"?><a/><?x?>", false },
         { "<?xml version=\"1.0\"", true },   // unterminated: the reader rejects it by itself
+        { "<a>\xC3\xA9</a>", true },
+        { "<a><![CDATA[\xF0", false },   // breaks off inside a UTF-8 sequence
     };
     for (const auto& c : cases)
-        EXPECT_EQ (XmlReading::hasNoInnerInstructions (c.text, std::strlen (c.text)), c.accepted) << c.text;
+        EXPECT_EQ (XmlReading::isSafeToParse (c.text, std::strlen (c.text)), c.accepted) << c.text;
 }
 
 TEST (InnerInstruction, HostChunkIsRefusedAndTheSoundKept)

@@ -1,0 +1,24 @@
+// The per-user settings file, read when a plug-in instance starts.
+#include "FuzzSession.h"
+#include "params/PluginSettingState.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto folder = FuzzSession::scratchFolder();
+    folder.getChildFile ("ZU-TRIAX_free.settings.bad").deleteFile();
+
+    PluginSettingState settings;
+    settings.setSettingsFolderForTesting (folder);
+    if (! settings.getSettingsFile().replaceWithData (data, size))
+        return 0;
+
+    settings.load();
+
+    // Whatever was there, the user is left with a settings file that reads.
+    if (juce::XmlDocument::parse (settings.getSettingsFile()) == nullptr)
+    {
+        std::fprintf (stderr, "settings unusable after loading this input\n");
+        std::abort();
+    }
+    return 0;
+}
