@@ -17,7 +17,7 @@ int bandOf (const juce::String& idOrName, const juce::String& suffix)
 } // namespace
 
 Zutriax_freeAudioProcessorEditor::Zutriax_freeAudioProcessorEditor (Zutriax_freeAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (&p)
+    : juce::AudioProcessorEditor (p), pluginProcessor (&p)
 {
     tooltipWindow.setLookAndFeel (&mainLaf);
     mainLaf.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xFF000000));
@@ -84,8 +84,8 @@ void Zutriax_freeAudioProcessorEditor::resized()
 
     // The height follows the width through the fixed ratio, so the width
     // alone says whether the size changed.
-    if (getWidth() > 0 && getWidth() != processor->getWindowWidth())
-        processor->setWindowSize (getWidth(), getHeight());
+    if (getWidth() > 0 && getWidth() != pluginProcessor->getWindowWidth())
+        pluginProcessor->setWindowSize (getWidth(), getHeight());
 }
 
 void Zutriax_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -94,7 +94,7 @@ void Zutriax_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
 
     if (id == "menu")
     {
-        showMainMenu (*button, getWidth(), getHeight(), processor->getPresetFolderLocation().isNotEmpty(),
+        showMainMenu (*button, getWidth(), getHeight(), pluginProcessor->getPresetFolderLocation().isNotEmpty(),
                       [safeThis = SafePointer (this), safeButton = SafePointer (button)] (int result)
                       {
                           if (safeThis != nullptr && result > 0)
@@ -105,7 +105,7 @@ void Zutriax_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (id == "preset")
     {
-        if (processor->getPresetFolderLocation().isNotEmpty())
+        if (pluginProcessor->getPresetFolderLocation().isNotEmpty())
             browsePresets();
     }
     else if (id == "preset_left" || id == "preset_right")
@@ -114,13 +114,13 @@ void Zutriax_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (id == "undo")
     {
-        if (processor->getUndoManager().canUndo())
-            processor->getUndoManager().undo();
+        if (pluginProcessor->getUndoManager().canUndo())
+            pluginProcessor->getUndoManager().undo();
     }
     else if (id == "redo")
     {
-        if (processor->getUndoManager().canRedo())
-            processor->getUndoManager().redo();
+        if (pluginProcessor->getUndoManager().canRedo())
+            pluginProcessor->getUndoManager().redo();
     }
     else if (id == "comparebutton")
     {
@@ -128,7 +128,7 @@ void Zutriax_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (id == "snapshot_copypaste")
     {
-        processor->copyActiveSnapshot();
+        pluginProcessor->copyActiveSnapshot();
     }
     else if (const int band = bandOf (id, "_solo"); band >= 0)
     {
@@ -147,16 +147,16 @@ void Zutriax_freeAudioProcessorEditor::compareClicked()
 
     // A state is being written or was just restored: switching now would mix
     // the two, so the click is taken back.
-    if (processor->stateBusy.load())
+    if (pluginProcessor->stateBusy.load())
     {
         compare.setToggleState (! toB, juce::dontSendNotification);
         return;
     }
 
-    processor->compareSwitch (toB);
-    processor->snapshotIndex = toB ? 1 : 0;
+    pluginProcessor->compareSwitch (toB);
+    pluginProcessor->snapshotIndex = toB ? 1 : 0;
     content->updateCopyButtonText();
-    processor->startSlotResend (Zutriax_freeAudioProcessor::compareResendMs);
+    pluginProcessor->startSlotResend (Zutriax_freeAudioProcessor::compareResendMs);
 }
 
 // A soloed band silences the others through their mutes; the band's own solo
@@ -199,7 +199,7 @@ void Zutriax_freeAudioProcessorEditor::muteClicked (int band, bool turnedOn)
 
 void Zutriax_freeAudioProcessorEditor::setParameterNormalised (const juce::String& id, float value)
 {
-    if (auto* parameter = processor->ZuParamBase::getParameterTree().getParameter (id))
+    if (auto* parameter = pluginProcessor->ZuParamBase::getParameterTree().getParameter (id))
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (value);
@@ -212,8 +212,8 @@ void Zutriax_freeAudioProcessorEditor::labelTextChanged (juce::Label* label)
     const int band = bandOf (label->getName(), {});
     if (band < 0)
         return;
-    processor->slotOrder[band] = label->getText().getIntValue();
-    processor->applySlotOrder (band);
+    pluginProcessor->slotOrder[band] = label->getText().getIntValue();
+    pluginProcessor->applySlotOrder (band);
 }
 
 void Zutriax_freeAudioProcessorEditor::timerCallback (int timerId)
@@ -223,7 +223,7 @@ void Zutriax_freeAudioProcessorEditor::timerCallback (int timerId)
         case meterTimer:
         {
             float levels[8] {};
-            processor->getMeterLevels (levels);
+            pluginProcessor->getMeterLevels (levels);
             for (int band = 0; band < ZuTRIAX_GuiMain::numBands; ++band)
                 content->getBandPanel (band).setMeterLevels (levels[2 * band], levels[2 * band + 1]);
             content->getMasterPanel().setMeterLevels (levels[6], levels[7]);
@@ -245,13 +245,13 @@ void Zutriax_freeAudioProcessorEditor::timerCallback (int timerId)
 void Zutriax_freeAudioProcessorEditor::sendSlotOrderCodesToBandPanels()
 {
     for (int band = 0; band < ZuTRIAX_GuiMain::numBands; ++band)
-        content->getBandPanel (band).setSlotOrderCode ((int) processor->slotOrder[band].getValue());
+        content->getBandPanel (band).setSlotOrderCode ((int) pluginProcessor->slotOrder[band].getValue());
 }
 
 void Zutriax_freeAudioProcessorEditor::browsePresets()
 {
     showPresetBrowser (content->getPresetButton(), getWidth(), getHeight(),
-                       juce::File (processor->getPresetFolderLocation()),
+                       juce::File (pluginProcessor->getPresetFolderLocation()),
                        [safeThis = SafePointer (this)] (int result)
                        {
                            if (safeThis == nullptr)
@@ -264,8 +264,8 @@ void Zutriax_freeAudioProcessorEditor::browsePresets()
 
 void Zutriax_freeAudioProcessorEditor::stepPreset (bool next)
 {
-    const int number = stepPresetNumber (next, processor->currentPresetPath,
-                                         juce::File (processor->getPresetFolderLocation()));
+    const int number = stepPresetNumber (next, pluginProcessor->currentPresetPath,
+                                         juce::File (pluginProcessor->getPresetFolderLocation()));
     if (number > 0)
         requestPresetLoad (number);
 }
@@ -292,7 +292,7 @@ void Zutriax_freeAudioProcessorEditor::loadPresetNumber (int presetNumber)
 {
     const auto file = presetFileFor (presetNumber);
     if (file != juce::File())
-        processor->loadPreset (file);
+        pluginProcessor->loadPreset (file);
 }
 
 void Zutriax_freeAudioProcessorEditor::executeMenuResult (int result)
@@ -300,19 +300,19 @@ void Zutriax_freeAudioProcessorEditor::executeMenuResult (int result)
     switch (result)
     {
         case saveResult:
-            if (! processor->savePreset())
+            if (! pluginProcessor->savePreset())
                 openSaveAsDialog();
             break;
         case saveAsResult:            openSaveAsDialog(); break;
         case initializeResult:
-            processor->initPreset();
+            pluginProcessor->initPreset();
             sendSlotOrderCodesToBandPanels();
             break;
         case setPresetFolderResult:   openPresetFolderChooser(); break;
         case openPresetFolderResult:
         {
-            const juce::File folder (processor->getPresetFolderLocation());
-            if (processor->getPresetFolderLocation().isNotEmpty() && folder.isDirectory())
+            const juce::File folder (pluginProcessor->getPresetFolderLocation());
+            if (pluginProcessor->getPresetFolderLocation().isNotEmpty() && folder.isDirectory())
                 folder.startAsProcess();
             break;
         }
@@ -336,7 +336,7 @@ void Zutriax_freeAudioProcessorEditor::resetWindowSize()
 
 void Zutriax_freeAudioProcessorEditor::openSaveAsDialog()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", processor->getSaveAsStartFolder(),
+    fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", pluginProcessor->getSaveAsStartFolder(),
                                                        "*" + PresetFiles::extension);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
@@ -344,21 +344,21 @@ void Zutriax_freeAudioProcessorEditor::openSaveAsDialog()
                               {
                                   const auto chosen = chooser.getResult();
                                   if (safeThis != nullptr && chosen != juce::File())
-                                      safeThis->processor->savePresetAs (chosen);
+                                      safeThis->pluginProcessor->savePresetAs (chosen);
                               });
 }
 
 void Zutriax_freeAudioProcessorEditor::openPresetFolderChooser()
 {
     fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of ZU-TRIAX_free",
-                                                       juce::File (processor->getPresetFolderLocation()).getParentDirectory(),
+                                                       juce::File (pluginProcessor->getPresetFolderLocation()).getParentDirectory(),
                                                        juce::String());
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                               [safeThis = SafePointer (this)] (const juce::FileChooser& chooser)
                               {
                                   const auto chosen = chooser.getResult();
                                   if (safeThis != nullptr && chosen != juce::File())
-                                      safeThis->processor->setPresetFolderLocation (chosen.getFullPathName());
+                                      safeThis->pluginProcessor->setPresetFolderLocation (chosen.getFullPathName());
                               });
 }
 

@@ -89,7 +89,7 @@ private:
     bool presetLoadReady = true;
     int pendingPresetNumber = -1;
 
-    Zutriax_freeAudioProcessor* processor;
+    Zutriax_freeAudioProcessor* pluginProcessor;   // not owned; the base class holds it only as a plain AudioProcessor
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zutriax_freeAudioProcessorEditor)

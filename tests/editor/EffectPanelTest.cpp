@@ -238,7 +238,9 @@ TEST_F (EffectPanelFixture, KnobsAndButtonTakeTheTypesCaptionsAndColours)
     for (auto* child : panel->getChildren())
     {
         if (auto* slider = dynamic_cast<juce::Slider*> (child))
+        {
             EXPECT_TRUE (slider->getName().isEmpty());
+        }
     }
 }
 

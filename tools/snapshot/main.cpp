@@ -5,6 +5,7 @@
 #include "editor/NamedComponentBounds.h"
 #include "editor/PluginEditor.h"
 #include "params/StateElement.h"
+#include "params/XmlReading.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,16 +109,24 @@ bool restoreStateFrom (const juce::File& file, Zutriax_freeAudioProcessor& proce
         return false;
     }
 
-    if (auto element = juce::parseXML (data.toString()); element != nullptr && element->hasTagName (StateElement::tag))
+    // Outside files go through the guarded reader: JUCE's own can hang or
+    // read past the end on some malformed text.
+    if (auto element = XmlReading::parseFile (file); element != nullptr && element->hasTagName (StateElement::tag))
     {
         processor.restoreState (*element);
         return true;
     }
-    if (auto element = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-        element != nullptr && element->hasTagName (StateElement::tag))
+    constexpr size_t chunkHeaderBytes = 8;   // JUCE's marker and length before the text
+    const auto* bytes = static_cast<const char*> (data.getData());
+    if (data.getSize() > chunkHeaderBytes
+        && XmlReading::isSafeToParse (bytes + chunkHeaderBytes, data.getSize() - chunkHeaderBytes))
     {
-        processor.setStateInformation (data.getData(), (int) data.getSize());
-        return true;
+        if (auto element = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+            element != nullptr && element->hasTagName (StateElement::tag))
+        {
+            processor.setStateInformation (data.getData(), (int) data.getSize());
+            return true;
+        }
     }
 
     error = file.getFullPathName() + " is neither a preset nor a saved state";
