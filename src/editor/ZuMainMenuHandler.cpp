@@ -128,7 +128,7 @@ int ZuMainMenuHandler::stepPresetNumber (bool next, const juce::String& currentP
 
 void ZuMainMenuHandler::setWebAddresses (const juce::String& webSite, const juce::String& manual, const juce::String& contact)
 {
-    webSiteLink.setURL (juce::URL (webSite));
-    manualLink.setURL (juce::URL (manual));
-    contactLink.setURL (juce::URL (contact));
+    webSiteLink = std::make_unique<juce::HyperlinkButton> (juce::String(), juce::URL (webSite));
+    manualLink = std::make_unique<juce::HyperlinkButton> (juce::String(), juce::URL (manual));
+    contactLink = std::make_unique<juce::HyperlinkButton> (juce::String(), juce::URL (contact));
 }

@@ -58,16 +58,16 @@ public:
     int stepPresetNumber (bool next, const juce::String& currentPresetPath, const juce::File& presetFolder);
 
     void setWebAddresses (const juce::String& webSite, const juce::String& manual, const juce::String& contact);
-    juce::URL getWebSiteUrl() const { return webSiteLink.getURL(); }
-    juce::URL getManualUrl() const { return manualLink.getURL(); }
-    juce::URL getContactUrl() const { return contactLink.getURL(); }
+    juce::URL getWebSiteUrl() const { return webSiteLink->getURL(); }
+    juce::URL getManualUrl() const { return manualLink->getURL(); }
+    juce::URL getContactUrl() const { return contactLink->getURL(); }
 
     int getLastBrowseResult() const noexcept { return lastBrowseResult; }
 
 protected:
-    void openWebSite() { webSiteLink.triggerClick(); }
-    void openManualPage() { manualLink.triggerClick(); }
-    void openContactPage() { contactLink.triggerClick(); }
+    void openWebSite() { webSiteLink->triggerClick(); }
+    void openManualPage() { manualLink->triggerClick(); }
+    void openContactPage() { contactLink->triggerClick(); }
 
     ZuCLAF_PopupMenu popupMenuLaf;
 
@@ -78,7 +78,9 @@ private:
     std::shared_ptr<bool> aliveToken = std::make_shared<bool> (true);
 
     // Never shown: the menu clicks them, and they open the default browser.
-    juce::HyperlinkButton webSiteLink, manualLink, contactLink;
+    // Built with their address rather than given one later: JUCE's URL
+    // assignment copies an empty block through memcpy with a null pointer.
+    std::unique_ptr<juce::HyperlinkButton> webSiteLink, manualLink, contactLink;
 
     JUCE_DECLARE_NON_COPYABLE (ZuMainMenuHandler)
 };
