@@ -38,17 +38,7 @@ ZuTRIAX_BandPanel_Main::ZuTRIAX_BandPanel_Main (juce::AudioProcessorValueTreeSta
     {
         auto& button = switches[i];
         const auto& parameterId = idOf (bandIndex (band, switchSpecs[i].parameter));
-        button.setName (switchSpecs[i].name);
-        button.setButtonText (switchSpecs[i].text);
-        button.setClickingTogglesState (true);
-        button.setLookAndFeel (&flatOutlinedButtonLaf);
-        // The flat-outlined look draws fixed colours; these only matter to
-        // any other look the buttons might be given.
-        button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF404040));
-        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFFFFFFF));
-        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF909090));
-        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
-        addAndMakeVisible (button);
+        addFlatSwitch (button, switchSpecs[i].name, switchSpecs[i].text);
         switchAttachments[i] = std::make_unique<Tree::ButtonAttachment> (tree, parameterId, button);
 
         // The editor dispatches M, S and B clicks on the parameter ID.

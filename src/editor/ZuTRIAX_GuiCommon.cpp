@@ -31,3 +31,18 @@ void ZuTRIAX_GuiCommon::placeQuarterTurned (juce::Component& meter, juce::Rectan
     meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
                             .translated ((float) offset.x, (float) offset.y));
 }
+
+void ZuTRIAX_GuiCommon::addFlatSwitch (juce::TextButton& button, const juce::String& name, const juce::String& text)
+{
+    button.setName (name);
+    button.setButtonText (text);
+    button.setClickingTogglesState (true);
+    button.setLookAndFeel (&flatOutlinedButtonLaf);
+    // The flat-outlined look draws fixed colours; these only matter to
+    // any other look the buttons might be given.
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF404040));
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFFFFFFF));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF909090));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
+    addAndMakeVisible (button);
+}

@@ -37,6 +37,10 @@ protected:
     static void placeQuarterTurned (juce::Component& meter, juce::Rectangle<int> uprightBounds,
                                     juce::Point<int> offset);
 
+    // Band and master on/off switches (M, S, B, Limit, Bypass): toggling
+    // text buttons in the flat-outlined look, added to this panel.
+    void addFlatSwitch (juce::TextButton& button, const juce::String& name, const juce::String& text);
+
     ZuTRIAX_CLAF_BipolarKnob bipolarKnobLaf;
     ZuTRIAX_CLAF_FxPanel_UnipolarKnob fxKnobLaf;
     ZuCLAF_CrossFreqKnob crossFreqKnobLaf;

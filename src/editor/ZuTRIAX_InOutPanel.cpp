@@ -21,22 +21,8 @@ ZuTRIAX_InOutPanel::ZuTRIAX_InOutPanel (juce::AudioProcessorValueTreeState& tree
         knobAttachments[i] = std::make_unique<Tree::SliderAttachment> (tree, idOf (knobSpecs[i].parameter), knobs[i]);
     }
 
-    auto setUpSwitch = [&] (juce::TextButton& button, const char* name, const char* text)
-    {
-        button.setName (name);
-        button.setButtonText (text);
-        button.setClickingTogglesState (true);
-        button.setLookAndFeel (&flatOutlinedButtonLaf);
-        // The flat-outlined look draws fixed colours; these only matter to
-        // any other look the buttons might be given.
-        button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF404040));
-        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFFFFFFF));
-        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF909090));
-        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
-        addAndMakeVisible (button);
-    };
-    setUpSwitch (limitButton, "Limit Buttons", "Limit");
-    setUpSwitch (bypassButton, "Bypass Buttons", "Bypass");
+    addFlatSwitch (limitButton, "Limit Buttons", "Limit");
+    addFlatSwitch (bypassButton, "Bypass Buttons", "Bypass");
     limitAttachment = std::make_unique<Tree::ButtonAttachment> (tree, idOf (masterLimit), limitButton);
     bypassAttachment = std::make_unique<Tree::ButtonAttachment> (tree, idOf (masterBypass), bypassButton);
 

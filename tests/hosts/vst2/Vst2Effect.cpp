@@ -20,20 +20,16 @@ t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void* const, f
         default:                       return 0;
     }
 }
-
-// Exactly as large as the channel count needs, as a careful host allocates it.
-struct StereoArrangement
-{
-    StereoArrangement()
-    {
-        arrangement()->type = kSpeakerArrStereo;
-        arrangement()->numChannels = 2;
-    }
-    VstSpeakerArrangement* arrangement() { return reinterpret_cast<VstSpeakerArrangement*> (storage.data()); }
-    std::vector<unsigned char> storage = std::vector<unsigned char> (offsetof (VstSpeakerArrangement, speakers)
-                                                                     + 2 * sizeof (VstSpeakerProperties));
-};
 } // namespace
+
+SpeakerArrangement::SpeakerArrangement (int type, int channels)
+    : storage (offsetof (VstSpeakerArrangement, speakers) + (size_t) channels * sizeof (VstSpeakerProperties))
+{
+    get()->type = type;
+    get()->numChannels = channels;
+    for (int i = 0; i < channels; ++i)
+        std::memset (&get()->speakers[i], 0, sizeof (VstSpeakerProperties));
+}
 
 Vst2Effect::Vst2Effect (EntryPoint entry)
 {
@@ -64,8 +60,8 @@ void Vst2Effect::start (double sampleRate, int blockSize)
 {
     stop();
     hostSampleRate = timeInfo.sampleRate = sampleRate;
-    StereoArrangement input, output;
-    dispatch (effSetSpeakerArrangement, 0, (t_fstPtrInt) input.arrangement(), output.arrangement());
+    SpeakerArrangement input (kSpeakerArrStereo, 2), output (kSpeakerArrStereo, 2);
+    dispatch (effSetSpeakerArrangement, 0, (t_fstPtrInt) input.get(), output.get());
     dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
     dispatch (effSetBlockSize, 0, blockSize);
     dispatch (effMainsChanged, 0, 1);
@@ -86,7 +82,7 @@ void Vst2Effect::process (const float* inLeft, const float* inRight, float* outL
     effect->processReplacing (effect, inputs, outputs, numSamples);
 }
 
-std::string Vst2Effect::getParameterText (int opcode, int index)
+std::string Vst2Effect::getText (int opcode, int index)
 {
     // Hosts allow more than the 8 characters VST2 names; JUCE writes up to 33 bytes.
     char text[256] = {};

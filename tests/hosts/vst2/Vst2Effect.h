@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+// A speaker arrangement exactly as large as its channel count needs, as a
+// careful host allocates it, so any read past it is the plug-in's.
+struct SpeakerArrangement
+{
+    SpeakerArrangement (int type, int channels);
+    VstSpeakerArrangement* get() noexcept { return reinterpret_cast<VstSpeakerArrangement*> (storage.data()); }
+    std::vector<unsigned char> storage;
+};
+
 // One instance of the plug-in, made through its entry point and driven as a
 // VST2 host drives it: opened, started at a rate and block size, processed,
 // closed.
@@ -32,7 +41,7 @@ public:
 
     float getParameter (int index) const { return effect->getParameter (effect, index); }
     void setParameter (int index, float value) { effect->setParameter (effect, index, value); }
-    std::string getParameterText (int opcode, int index); // effGetParamName, effGetParamLabel, ...
+    std::string getText (int opcode, int index); // effGetParamName, effGetEffectName, ...
 
     std::vector<char> getChunk();
     void setChunk (std::vector<char> chunk);

@@ -116,10 +116,10 @@ void checkVst2Parameters (const Vst2CheckContext& context)
         if (expected.index >= effect.get()->numParams)
             break;
         const auto where = "parameter " + std::to_string (expected.index) + " (" + expected.id + ")";
-        const auto name = effect.getParameterText (effGetParamName, expected.index);
+        const auto name = effect.getText (effGetParamName, expected.index);
         if (! check (name == expected.name.substr (0, 32), where + ": name '" + name + "', the table says '" + expected.name + "'"))
             ++nameMismatches;
-        const auto label = effect.getParameterText (effGetParamLabel, expected.index);
+        const auto label = effect.getText (effGetParamLabel, expected.index);
         if (! check (label == expected.name.substr (0, 24), where + ": label '" + label + "', expected '" + expected.name + "'"))
             ++labelMismatches;
         const float value = effect.getParameter (expected.index);
