@@ -1,14 +1,15 @@
 #include "editor/KnobValueText.h"
 #include "editor/ZuTRIAX_BandMainAndFxPanel.h"
+#include "support/ComponentSearch.h"
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
-#include <functional>
-#include <stdexcept>
 
 namespace
 {
+using namespace ComponentSearch;
+
 // A mouse gesture on a component, as the component's own handlers see it.
 juce::MouseEvent mouseEventAt (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition)
 {
@@ -27,34 +28,6 @@ void dragRight (juce::Slider& knob, float dx)
     knob.mouseDrag (mouseEventAt (knob, start.translated (dx, 0.0f), start));
     knob.mouseUp (mouseEventAt (knob, start.translated (dx, 0.0f), start));
 }
-juce::Component* findChild (juce::Component& root, const std::function<bool (juce::Component&)>& matches)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (matches (*child))
-            return child;
-        if (auto* found = findChild (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
-
-juce::Component& byId (juce::Component& root, const juce::String& id)
-{
-    auto* found = findChild (root, [&] (juce::Component& c) { return c.getComponentID() == id; });
-    if (found == nullptr)
-        throw std::runtime_error ("no component with ID " + id.toStdString());
-    return *found;
-}
-
-juce::Component& byName (juce::Component& root, const juce::String& name)
-{
-    auto* found = findChild (root, [&] (juce::Component& c) { return c.getName() == name; });
-    if (found == nullptr)
-        throw std::runtime_error ("no component named " + name.toStdString());
-    return *found;
-}
-
 // Stands in for the editor: hears the order label and the M/S/B buttons.
 struct EditorStandIn : juce::Label::Listener, juce::Button::Listener
 {
@@ -84,7 +57,7 @@ struct BandPanelFixture : ::testing::Test
 
     void click (const juce::String& id)
     {
-        dynamic_cast<juce::Button&> (byId (*panel, id)).triggerClick();
+        byId<juce::Button> (*panel, id).triggerClick();
         pumpMessages (30);
     }
 
@@ -195,7 +168,7 @@ TEST_F (BandPanelFixture, SwitchesDriveTheirParametersAndTellTheEditor)
     }
     EXPECT_EQ (editor.buttons.joinIntoString (","), "midband_mute,midband_solo,midband_bypass");
 
-    auto& limit = dynamic_cast<juce::Button&> (byName (*panel, "Limit Buttons"));
+    auto& limit = byName<juce::Button> (*panel, "Limit Buttons");
     limit.triggerClick();
     pumpMessages (30);
     EXPECT_FLOAT_EQ (value ("midband_limit"), 1.0f);
@@ -211,7 +184,7 @@ TEST_F (BandPanelFixture, KnobsFollowTheirParametersAndSnapWhenDragged)
 
     auto text = [this] (const char* name)
     {
-        auto& knob = dynamic_cast<juce::Slider&> (byName (*panel, name));
+        auto& knob = byName<juce::Slider> (*panel, name);
         return knob.getTextFromValue (knob.getValue());
     };
     EXPECT_EQ (text ("Input"), "0.00dB");
@@ -220,7 +193,7 @@ TEST_F (BandPanelFixture, KnobsFollowTheirParametersAndSnapWhenDragged)
     EXPECT_EQ (text ("Output"), "+12.00dB");
 
     harness.set ("midband_input", 0.3f);
-    dragRight (dynamic_cast<juce::Slider&> (byName (*panel, "Input")), 45.0f);
+    dragRight (byName<juce::Slider> (*panel, "Input"), 45.0f);
     EXPECT_FLOAT_EQ (value ("midband_input"), 0.5f);
 }
 
@@ -228,7 +201,7 @@ TEST_F (BandPanelFixture, LayoutAtDesignSize)
 {
     auto& bandPanel = openPanel (0);
     auto& controls = *bandPanel.getChildren()[0];
-    auto& meter = *findChild (controls, [] (juce::Component& c) { return dynamic_cast<StereoLevelMeter*> (&c) != nullptr; });
+    auto& meter = firstOfType<StereoLevelMeter> (controls);
 
     struct Case { const char* what; juce::Rectangle<int> actual, expected; };
     const Case cases[] = {

@@ -1,5 +1,6 @@
 #include "editor/EditorGeometry.h"
 #include "editor/ZuTRIAX_EffectPanelMain.h"
+#include "support/ComponentSearch.h"
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
@@ -8,19 +9,7 @@
 
 namespace
 {
-template <typename ComponentType>
-ComponentType* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            if (auto* found = dynamic_cast<ComponentType*> (child))
-                return found;
-        if (auto* found = findById<ComponentType> (*child, id))
-            return found;
-    }
-    return nullptr;
-}
+using namespace ComponentSearch;
 
 std::vector<juce::Component*> childrenNamed (juce::Component& root, juce::StringRef prefix)
 {
@@ -65,12 +54,12 @@ struct EffectPanelFixture : ::testing::Test
         panel->setSize (271, 94);
     }
 
-    juce::ComboBox& menu() { return *findById<juce::ComboBox> (*panel, "fxmenu"); }
+    juce::ComboBox& menu() { return byId<juce::ComboBox> (*panel, "fxmenu"); }
     void choose (int type) { menu().setSelectedId (type + 1, juce::sendNotificationSync); }
 
     void clickArrow (const char* arrowId)
     {
-        findById<juce::Button> (*panel, arrowId)->triggerClick();
+        byId<juce::Button> (*panel, arrowId).triggerClick();
         pumpMessages (30);
     }
 

@@ -2,6 +2,7 @@
 #include "editor/CrossoverReadout.h"
 #include "editor/StereoLevelMeter.h"
 #include "editor/ZuTRIAX_InOutPanel.h"
+#include "support/ComponentSearch.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,34 +10,7 @@
 
 namespace
 {
-juce::Component* findChild (juce::Component& root, const std::function<bool (juce::Component&)>& matches)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (matches (*child))
-            return child;
-        if (auto* found = findChild (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
-
-template <typename ComponentType = juce::Component>
-ComponentType& named (juce::Component& root, const juce::String& name)
-{
-    auto* found = dynamic_cast<ComponentType*> (findChild (root, [&] (juce::Component& c) { return c.getName() == name; }));
-    if (found == nullptr)
-        throw std::runtime_error ("no component named " + name.toStdString());
-    return *found;
-}
-
-StereoLevelMeter& meterOf (juce::Component& panel)
-{
-    auto* found = findChild (panel, [] (juce::Component& c) { return dynamic_cast<StereoLevelMeter*> (&c) != nullptr; });
-    if (found == nullptr)
-        throw std::runtime_error ("no meter");
-    return dynamic_cast<StereoLevelMeter&> (*found);
-}
+using namespace ComponentSearch;
 
 struct Expected
 {
@@ -75,10 +49,10 @@ TEST_F (MasterPanel, LaysOutKnobsSwitchesAndTheMeterAtDesignSize)
         { "Bypass Buttons", { 242, 11, 55, 21 } },
     };
     for (const auto& e : table)
-        EXPECT_EQ (named (panel, e.name).getBounds(), e.bounds) << e.name;
+        EXPECT_EQ (byName (panel, e.name).getBounds(), e.bounds) << e.name;
 
     // Built upright, shown lying along the bottom of the panel.
-    auto& meter = meterOf (panel);
+    auto& meter = firstOfType<StereoLevelMeter> (panel);
     EXPECT_EQ (meter.getBounds(), juce::Rectangle<int> (31, 25, 31, 246));
     EXPECT_EQ (meter.getBounds().toFloat().transformedBy (meter.getTransform()).toNearestInt(),
                juce::Rectangle<int> (30, 188, 246, 31));
@@ -97,7 +71,7 @@ TEST_F (MasterPanel, ControlsFollowTheMasterParametersWithTheirValueTexts)
     for (const auto& k : knobs)
     {
         automate (k.id, k.value);
-        auto& knob = named<juce::Slider> (panel, k.name);
+        auto& knob = byName<juce::Slider> (panel, k.name);
         EXPECT_DOUBLE_EQ (knob.getValue(), k.value) << k.name;
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()), k.text) << k.name;
     }
@@ -107,7 +81,7 @@ TEST_F (MasterPanel, ControlsFollowTheMasterParametersWithTheirValueTexts)
     };
     for (const auto& s : switches)
     {
-        auto& button = named<juce::Button> (panel, s.name);
+        auto& button = byName<juce::Button> (panel, s.name);
         button.setToggleState (true, juce::sendNotificationSync);   // a click, without the message loop
         EXPECT_EQ (tree().getRawParameterValue (s.id)->load(), 1.0f) << s.name;
         automate (s.id, 0.0f);
@@ -118,7 +92,7 @@ TEST_F (MasterPanel, ControlsFollowTheMasterParametersWithTheirValueTexts)
 TEST_F (MasterPanel, MeterLevelsReachTheOutputMeter)
 {
     ZuTRIAX_InOutPanel panel (tree());
-    auto& meter = meterOf (panel);
+    auto& meter = firstOfType<StereoLevelMeter> (panel);
 
     panel.setMeterLevels (1.0f, 0.5f);
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
@@ -171,14 +145,14 @@ TEST_F (CrossoverPanel, LaysOutKnobsAndReadoutsAtDesignSize)
         { "mid/high", { 682, 17, 131, 27 } },
     };
     for (const auto& e : table)
-        EXPECT_EQ (named (panel, e.name).getBounds(), e.bounds) << e.name;
+        EXPECT_EQ (byName (panel, e.name).getBounds(), e.bounds) << e.name;
 }
 
 TEST_F (CrossoverPanel, ReadoutsFollowAutomationWithoutATimer)
 {
     CrossBandPanel panel (tree());
-    auto& lowMid = named<juce::Label> (panel, "low/mid");
-    auto& midHigh = named<juce::Label> (panel, "mid/high");
+    auto& lowMid = byName<juce::Label> (panel, "low/mid");
+    auto& midHigh = byName<juce::Label> (panel, "mid/high");
 
     auto shown = [] (juce::Label& label) { return CrossoverReadout::textFor (label.getName(), label.getText().getDoubleValue()); };
     EXPECT_EQ (shown (lowMid), "254.9Hz");

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
 #include <vector>
 
 // Deterministic stereo material for the host checks: a chord of sines that
@@ -53,4 +57,34 @@ inline StereoSignal makeTestSignal (double sampleRate, double seconds, uint32_t 
 inline bool isFiniteAndNormal (float sample)
 {
     return std::isfinite (sample) && (sample == 0.0f || std::fpclassify (sample) != FP_SUBNORMAL);
+}
+
+// The largest sample difference between two signals, over both sides; a
+// length mismatch or a non-finite sample makes it infinite. where, if given,
+// receives the sample at which the largest difference was found.
+inline double largestDifference (const StereoSignal& a, const StereoSignal& b, int* where = nullptr)
+{
+    const double infinite = std::numeric_limits<double>::infinity();
+    double largest = a.size() == b.size() ? 0.0 : infinite;
+    for (int i = 0; i < std::min (a.size(), b.size()); ++i)
+    {
+        const double difference = std::max (std::abs ((double) a.left[(size_t) i] - b.left[(size_t) i]),
+                                            std::abs ((double) a.right[(size_t) i] - b.right[(size_t) i]));
+        if (difference > largest || ! std::isfinite (difference))
+        {
+            largest = std::isfinite (difference) ? difference : infinite;
+            if (where != nullptr)
+                *where = i;
+        }
+    }
+    return largest;
+}
+
+inline std::string describeDeviation (double deviation)
+{
+    if (deviation == 0.0)
+        return "0 (identical)";
+    char text[32];
+    std::snprintf (text, sizeof text, "%.3g", deviation);
+    return text;
 }

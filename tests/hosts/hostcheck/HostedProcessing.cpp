@@ -49,4 +49,12 @@ juce::AudioBuffer<float> toBuffer (const StereoSignal& signal)
     buffer.copyFrom (1, 0, signal.right.data(), signal.size());
     return buffer;
 }
+
+StereoSignal toSignal (const juce::AudioBuffer<float>& stereoBuffer)
+{
+    const auto* left = stereoBuffer.getReadPointer (0);
+    const auto* right = stereoBuffer.getReadPointer (1);
+    const auto length = (size_t) stereoBuffer.getNumSamples();
+    return { std::vector<float> (left, left + length), std::vector<float> (right, right + length) };
+}
 } // namespace HostedProcessing

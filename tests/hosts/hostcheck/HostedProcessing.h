@@ -30,4 +30,5 @@ struct BadSample
 BadSample findBadSample (const juce::AudioBuffer<float>& buffer);
 
 juce::AudioBuffer<float> toBuffer (const StereoSignal& signal);
+StereoSignal toSignal (const juce::AudioBuffer<float>& stereoBuffer);
 }

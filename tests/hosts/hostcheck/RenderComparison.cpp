@@ -26,39 +26,6 @@ void handOverBeforePlaying (juce::AudioPluginInstance& instance)
     instance.processBlock (noSamples, noMidi);
 }
 
-double largestDifference (const juce::AudioBuffer<float>& hosted, const StereoSignal& rendered, int& where)
-{
-    double largest = 0.0;
-    for (int i = 0; i < hosted.getNumSamples(); ++i)
-    {
-        const double difference = std::max (std::abs ((double) hosted.getSample (0, i) - rendered.left[(size_t) i]),
-                                            std::abs ((double) hosted.getSample (1, i) - rendered.right[(size_t) i]));
-        if (difference > largest || ! std::isfinite (difference))
-        {
-            largest = std::isfinite (difference) ? difference : std::numeric_limits<double>::infinity();
-            where = i;
-        }
-    }
-    return largest;
-}
-
-juce::String describeDeviation (double deviation)
-{
-    if (deviation == 0.0)
-        return "0 (identical)";
-    char text[32];
-    std::snprintf (text, sizeof text, "%.3g", deviation);
-    return text;
-}
-
-double largestDifference (const StereoSignal& a, const StereoSignal& b)
-{
-    double largest = 0.0;
-    for (size_t i = 0; i < a.left.size() && i < b.left.size(); ++i)
-        largest = std::max ({ largest, std::abs ((double) a.left[i] - b.left[i]), std::abs ((double) a.right[i] - b.right[i]) });
-    return largest;
-}
-
 bool applySettings (HostCheckContext& context, juce::AudioPluginInstance& instance, const RenderCase& renderCase)
 {
     const auto parameters = context.tableParameters (instance);
@@ -130,8 +97,7 @@ void checkAgainstRenderer (HostCheckContext& context)
         instance->releaseResources();
 
         int where = 0;
-        const double difference = reference.size() == signal.size() ? largestDifference (io, reference, where)
-                                                                    : std::numeric_limits<double>::infinity();
+        const double difference = largestDifference (HostedProcessing::toSignal (io), reference, &where);
         context.log.expect (difference <= tolerance, name + ": hosted output differs from zutriax-render's by "
                                                          + describeDeviation (difference) + " at sample "
                                                          + juce::String (where));

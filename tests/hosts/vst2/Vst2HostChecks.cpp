@@ -70,32 +70,6 @@ float peakFrom (const StereoSignal& signal, int start)
     }
     return std::min (peakLeft, peakRight);
 }
-
-double largestDifference (const StereoSignal& a, const StereoSignal& b, int* where = nullptr)
-{
-    double largest = a.size() == b.size() ? 0.0 : INFINITY;
-    for (int i = 0; i < std::min (a.size(), b.size()); ++i)
-    {
-        const double difference = std::max (std::abs ((double) a.left[(size_t) i] - b.left[(size_t) i]),
-                                            std::abs ((double) a.right[(size_t) i] - b.right[(size_t) i]));
-        if (difference > largest || ! std::isfinite (difference))
-        {
-            largest = std::isfinite (difference) ? difference : INFINITY;
-            if (where != nullptr)
-                *where = i;
-        }
-    }
-    return largest;
-}
-
-std::string describeDeviation (double deviation)
-{
-    if (deviation == 0.0)
-        return "0 (identical)";
-    char text[32];
-    std::snprintf (text, sizeof text, "%.3g", deviation);
-    return text;
-}
 } // namespace
 
 void checkVst2Parameters (const Vst2CheckContext& context)
