@@ -23,7 +23,8 @@ bool isSafeToParse (const char* text, std::size_t size) noexcept
         position += 2;
         while (end - position >= 2 && ! (position[0] == '?' && position[1] == '>'))
             ++position;
-        position += 2;
+        // An unterminated declaration leaves nothing to scan; never step past the end.
+        position = end - position >= 2 ? position + 2 : end;
     }
 
     for (; end - position >= 2; ++position)

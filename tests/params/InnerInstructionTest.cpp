@@ -39,6 +39,7 @@ TEST (InnerInstruction, OnlyTheLeadingDeclarationIsAllowed)
         { "<a><?x?>b</a>", false },
         { "<?xml version=\"1.0\"?><a/><?x?>", false },
         { "<?xml version=\"1.0\"", true },   // unterminated: the reader rejects it by itself
+        { "<?", true },
         { "<a>\xC3\xA9</a>", true },
         { "<a><![CDATA[\xF0", false },   // breaks off inside a UTF-8 sequence
     };
