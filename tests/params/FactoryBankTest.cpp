@@ -1,0 +1,211 @@
+// Every preset of the factory bank in presets/ (ZUTRIAX_FACTORY_BANK), as a
+// user hears it: it loads, carries its file name, sounds different from the
+// default settings, and every effect it switches on is heard.
+
+#include "DemoMaterial.h"
+#include "effects/EffectCatalogue.h"
+#include "params/PresetFiles.h"
+#include "params/StateElement.h"
+#include "params/XmlReading.h"
+#include "support/MessagePump.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <set>
+
+namespace
+{
+constexpr double sampleRate = DemoMaterial::sampleRate;
+constexpr int blockSize = 512;
+constexpr int renderSamples = (int) (2.5 * sampleRate); // five beats of the demo's drums and chord
+
+const juce::File bankFolder { ZUTRIAX_FACTORY_BANK };
+
+std::vector<juce::File> bankFiles()
+{
+    std::vector<juce::File> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (bankFolder, true, "*" + PresetFiles::extension, juce::File::findFiles))
+        files.push_back (entry.getFile());
+    std::sort (files.begin(), files.end());
+    return files;
+}
+
+const juce::AudioBuffer<float>& input()
+{
+    static const auto material = DemoMaterial::synthesise();
+    return material;
+}
+
+// The element as given, on a prepared processor, after the slot controls have been re-sent.
+std::vector<juce::AudioBuffer<float>> renderAll (const std::vector<const juce::XmlElement*>& states)
+{
+    std::vector<std::unique_ptr<ProcessorHarness>> harnesses;
+    for (const auto* state : states)
+    {
+        harnesses.push_back (std::make_unique<ProcessorHarness> (sampleRate, blockSize));
+        if (state != nullptr)
+            harnesses.back()->processor->restoreState (*state);
+    }
+    pumpMessages (2 * Zutriax_freeAudioProcessor::restoreResendMs);
+
+    std::vector<juce::AudioBuffer<float>> outputs;
+    for (auto& harness : harnesses)
+    {
+        juce::AudioBuffer<float> output (2, renderSamples);
+        for (int start = 0; start < renderSamples; start += blockSize)
+        {
+            const int count = std::min (blockSize, renderSamples - start);
+            const auto block = harness->process (count, [] (int channel, juce::int64 i) { return input().getSample (channel, (int) i); });
+            for (int channel = 0; channel < 2; ++channel)
+                output.copyFrom (channel, start, block, channel, 0, count);
+        }
+        outputs.push_back (std::move (output));
+    }
+    return outputs;
+}
+
+double rms (const juce::AudioBuffer<float>& buffer)
+{
+    double sum = 0.0;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
+    return std::sqrt (sum / (double) (buffer.getNumChannels() * buffer.getNumSamples()));
+}
+
+// Level of the difference relative to the level of a, in dB.
+double differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    juce::AudioBuffer<float> difference (a);
+    for (int channel = 0; channel < 2; ++channel)
+        difference.addFrom (channel, 0, b, channel, 0, b.getNumSamples(), -1.0f);
+    return juce::Decibels::gainToDecibels (rms (difference) / std::max (rms (a), 1e-12), -200.0);
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
+
+double normalised (const juce::XmlElement& state, int index)
+{
+    return XmlReading::readNumber (state.getStringAttribute (ParamTable::idOf (index)));
+}
+
+int effectTypeOf (const juce::XmlElement& state, int band)
+{
+    const int index = ParamTable::bandIndex (band, ParamTable::bandFxType);
+    // In float, as the parameter tree hands the type to the slot: 11 / 28 read back in double is 10.99999...
+    return EffectCatalogue::selectableType ((int) ((float) normalised (state, index) * ParamTable::endOf (index)));
+}
+
+bool slotIsOn (const juce::XmlElement& state, int band)
+{
+    return normalised (state, ParamTable::bandIndex (band, ParamTable::bandSlotOnOff)) > 0.0;
+}
+
+// The knob that sets how much of the effect is heard, by its caption; the
+// Compressor has none (it always works on the whole band).
+int wetKnobOf (int type)
+{
+    const auto& labels = EffectCatalogue::entries()[(size_t) type].knobLabels;
+    for (int knob = 0; knob < EffectCatalogue::numKnobs; ++knob)
+        for (const juce::String wet : { "D/W", "Lev", "Mix" })
+            if (wet == labels[(size_t) knob])
+                return knob;
+    return -1;
+}
+
+// A silence, a near-silence and a level far above the input's -12 dBFS peaks are all faults.
+constexpr double audibleDb = -40.0;
+constexpr double headroomPeak = 1.0;
+// A slot that changes the output by less than this does nothing a user can hear.
+constexpr double heardDb = -60.0;
+
+class FactoryPreset : public ::testing::TestWithParam<juce::File>
+{
+};
+
+// "Mixing/Tight Low End" -> "Mixing_TightLowEnd"
+std::string testNameOf (const ::testing::TestParamInfo<juce::File>& preset)
+{
+    juce::String name;
+    for (const auto c : preset.param.withFileExtension ({}).getRelativePathFrom (bankFolder))
+        if (juce::CharacterFunctions::isLetterOrDigit (c))
+            name << juce::String::charToString (c);
+        else if (c == '/')
+            name << "_";
+    return name.toStdString();
+}
+} // namespace
+
+TEST_P (FactoryPreset, LoadsUnderItsNameAndEveryEffectInItIsHeard)
+{
+    const auto file = GetParam();
+    const auto state = PresetFiles::read (file);
+    ASSERT_NE (state, nullptr) << "does not parse";
+    ASSERT_TRUE (state->hasTagName (StateElement::tag));
+    EXPECT_EQ (state->getStringAttribute ("presetName"), file.getFileNameWithoutExtension());
+
+    Zutriax_freeAudioProcessor loaded;
+    ASSERT_TRUE (loaded.loadPreset (file));
+    EXPECT_EQ (loaded.presetName.toString(), file.getFileNameWithoutExtension());
+
+    // The preset as saved, the defaults, and the preset with one used slot switched off each.
+    std::vector<std::unique_ptr<juce::XmlElement>> slotOff;
+    std::vector<int> usedBands;
+    for (int band = 0; band < ParamTable::numBands; ++band)
+    {
+        const int type = effectTypeOf (*state, band);
+        if (type == 0 || ! slotIsOn (*state, band))
+            continue;
+
+        const int wetKnob = wetKnobOf (type);
+        if (wetKnob >= 0)
+        {
+            EXPECT_GT (normalised (*state, ParamTable::bandIndex (band, ParamTable::bandKnob1 + wetKnob)), 0.0)
+                << EffectCatalogue::menuText (type) << " on band " << band << " has its wet level at 0";
+        }
+
+        usedBands.push_back (band);
+        slotOff.push_back (std::make_unique<juce::XmlElement> (*state));
+        slotOff.back()->setAttribute (ParamTable::idOf (ParamTable::bandIndex (band, ParamTable::bandSlotOnOff)), 0);
+    }
+
+    std::vector<const juce::XmlElement*> states { state.get(), nullptr };
+    for (const auto& variant : slotOff)
+        states.push_back (variant.get());
+    const auto outputs = renderAll (states);
+    const auto& preset = outputs[0];
+    const auto& defaults = outputs[1];
+
+    ASSERT_TRUE (allFinite (preset));
+    const double levelDb = juce::Decibels::gainToDecibels (rms (preset), -200.0);
+    EXPECT_GT (levelDb, audibleDb);
+    EXPECT_LT (preset.getMagnitude (0, renderSamples), headroomPeak);
+    EXPECT_GT (differenceDb (defaults, preset), heardDb) << "sounds like the default settings";
+
+    for (size_t i = 0; i < usedBands.size(); ++i)
+        EXPECT_GT (differenceDb (preset, outputs[2 + i]), heardDb)
+            << EffectCatalogue::menuText (effectTypeOf (*state, usedBands[i])) << " on band " << usedBands[i]
+            << " changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P (Bank, FactoryPreset, ::testing::ValuesIn (bankFiles()), testNameOf);
+
+TEST (FactoryBank, UsesEveryEffectType)
+{
+    std::set<int> used;
+    for (const auto& file : bankFiles())
+        if (const auto state = PresetFiles::read (file))
+            for (int band = 0; band < ParamTable::numBands; ++band)
+                used.insert (effectTypeOf (*state, band));
+
+    for (int type = 1; type < EffectCatalogue::numTypes; ++type)
+        EXPECT_EQ (used.count (type), 1u) << EffectCatalogue::menuText (type) << " is in no factory preset";
+}
