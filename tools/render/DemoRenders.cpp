@@ -1,6 +1,7 @@
 #include "DemoRenders.h"
 #include "AtomicAudioWriter.h"
 #include "DemoMaterial.h"
+#include "FactoryDemoRenders.h"
 #include "RenderJob.h"
 
 namespace DemoRenders
@@ -60,6 +61,6 @@ RenderStatus run (const juce::File& folder, const RenderOptions::Options& option
         const auto how = row.settings.isEmpty() ? juce::String() : " (" + row.settings.joinIntoString (", ") + ")";
         report.note ("demo render: " + job.output.getFullPathName() + ": " + row.description + how);
     }
-    return RenderStatus::ok();
+    return FactoryDemoRenders::run (input, folder, options, report);
 }
 } // namespace DemoRenders

@@ -1,5 +1,6 @@
 #include "CheckContext.h"
 #include "DemoRenders.h"
+#include "FactoryDemoRenders.h"
 #include "TestAudio.h"
 
 #include <map>
@@ -12,8 +13,9 @@ double rms (const juce::AudioBuffer<float>& buffer, int channel)
 }
 } // namespace
 
-// --demo writes its input and one file per row of its table, all six
-// seconds of 48 kHz stereo, and the settings are audible in them.
+// --demo writes its input, one file per row of its table and one per factory
+// preset it plays, all six seconds of 48 kHz stereo, and the settings are
+// audible in them.
 void checkDemo (CheckContext& context)
 {
     const auto run = context.render ({ "--demo", context.path ("demo") }, ToolRun::Capture::standardOutput);
@@ -21,6 +23,8 @@ void checkDemo (CheckContext& context)
 
     juce::StringArray names { DemoRenders::inputFileName };
     for (const auto& row : DemoRenders::table())
+        names.add (row.fileName);
+    for (const auto& row : FactoryDemoRenders::table())
         names.add (row.fileName);
 
     std::map<juce::String, juce::AudioBuffer<float>> rendered;
@@ -53,6 +57,9 @@ void checkDemo (CheckContext& context)
         if (row.fileName != "demo-default.wav")
             context.expect (! TestAudio::sameSamples (rendered[row.fileName], 0, plain, 0, plain.getNumSamples()),
                             row.fileName + " sounds exactly like the default render");
+    for (const auto& row : FactoryDemoRenders::table())
+        context.expect (! TestAudio::sameSamples (rendered[row.fileName], 0, plain, 0, plain.getNumSamples()),
+                        row.fileName + " sounds exactly like the default render");
 
     // The material is made with a fixed seed: the same on every run.
     const auto again = context.render ({ "--demo", context.path ("again"), "--quiet" }, ToolRun::Capture::standardOutput);
