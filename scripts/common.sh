@@ -25,11 +25,14 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The Release tree in build/. Given target names, builds only those and what
+# they need (run.sh); without, everything, tests and benchmarks included (test.sh).
+# Both configure the tree the same way, so one reuses what the other built.
 build_release() {
     # JUCE stamps build dates into its sources; ccache may ignore them.
     export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$BUILD_DIR" -j"$(nproc)"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD_DIR" -j"$(nproc)" ${1:+--target "$@"}
 }
 
 # The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
