@@ -24,19 +24,39 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 
 namespace
 {
+// By name, as a person would sort them ("Preset 2" before "Preset 10"): the
+// file system's own order is arbitrary on most Linux file systems, which
+// scatters a bank like the factory presets across the menu.
+juce::Array<juce::File> sortedChildren (const juce::File& directory, int whatToFind, const juce::String& pattern)
+{
+    juce::Array<juce::File> children;
+    for (const auto& entry : juce::RangedDirectoryIterator (directory, false, pattern, whatToFind))
+        children.add (entry.getFile());
+
+    struct ByName
+    {
+        static int compareElements (const juce::File& a, const juce::File& b)
+        {
+            return a.getFileName().compareNatural (b.getFileName());
+        }
+    } byName;
+    children.sort (byName, true);
+    return children;
+}
+
 void addFolder (const juce::File& directory, PresetList& list, std::vector<Folder>& into)
 {
     Folder folder;
     folder.name = directory.getFileName();
 
-    for (const auto& entry : juce::RangedDirectoryIterator (directory, false, "*" + extension, juce::File::findFiles))
+    for (const auto& file : sortedChildren (directory, juce::File::findFiles, "*" + extension))
     {
-        list.paths.add (entry.getFile().getFullPathName());
+        list.paths.add (file.getFullPathName());
         folder.presetNumbers.add (list.paths.size());
     }
 
-    for (const auto& entry : juce::RangedDirectoryIterator (directory, false, "*", juce::File::findDirectories))
-        addFolder (entry.getFile(), list, folder.subFolders);
+    for (const auto& subFolder : sortedChildren (directory, juce::File::findDirectories, "*"))
+        addFolder (subFolder, list, folder.subFolders);
 
     into.push_back (std::move (folder));
 }
@@ -48,8 +68,8 @@ PresetList buildPresetList (const juce::File& presetFolder)
     if (! presetFolder.isDirectory())
         return list;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (presetFolder, false, "*", juce::File::findDirectories))
-        addFolder (entry.getFile(), list, list.folders);
+    for (const auto& subFolder : sortedChildren (presetFolder, juce::File::findDirectories, "*"))
+        addFolder (subFolder, list, list.folders);
     return list;
 }
 

@@ -17,7 +17,7 @@ bool write (const juce::File& file, const juce::XmlElement& state);
 std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
 // A folder of the browser: its presets (1-based numbers into the flat list)
-// and its sub-folders, in the order the file system lists them.
+// and its sub-folders, each sorted by name.
 struct Folder
 {
     juce::String name;

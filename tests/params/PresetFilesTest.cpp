@@ -83,17 +83,20 @@ TEST (PresetFiles, ListAndStepping)
     TempFolder temp;
     const auto first = temp.folder.getChildFile ("A");
     const auto second = temp.folder.getChildFile ("B");
-    writePreset (first.getChildFile ("1.zupreset"), 0.1f);
-    writePreset (first.getChildFile ("2.zupreset"), 0.2f);
+    // Written out of order: the list is sorted by name, numbers by their value.
     writePreset (second.getChildFile ("nested/3.zupreset"), 0.3f);
+    writePreset (first.getChildFile ("10.zupreset"), 0.1f);
+    writePreset (first.getChildFile ("2.zupreset"), 0.2f);
     writePreset (temp.folder.getChildFile ("root.zupreset"), 0.9f);
     first.getChildFile ("notes.txt").replaceWithText ("not a preset");
 
     const auto list = PresetFiles::buildPresetList (temp.folder);
     ASSERT_EQ (list.paths.size(), 3);
-    EXPECT_FALSE (list.paths.joinIntoString ("|").contains ("root"));
+    EXPECT_EQ (list.paths[0], first.getChildFile ("2.zupreset").getFullPathName());
+    EXPECT_EQ (list.paths[1], first.getChildFile ("10.zupreset").getFullPathName());
+    EXPECT_EQ (list.paths[2], second.getChildFile ("nested/3.zupreset").getFullPathName());
 
-    // The file system's order decides which folder comes first; steps follow the list.
+    // Steps follow the list and wrap around.
     Zutriax_freeAudioProcessor processor;
     processor.setPresetFolderLocation (temp.folder.getFullPathName());
     EXPECT_FALSE (processor.stepPreset (true)); // nothing loaded yet
