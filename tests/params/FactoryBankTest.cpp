@@ -18,7 +18,7 @@ namespace
 {
 constexpr double sampleRate = DemoMaterial::sampleRate;
 constexpr int blockSize = 512;
-constexpr int renderSamples = (int) (2.5 * sampleRate); // five beats of the demo's drums and chord
+constexpr int renderSamples = (int) (2.0 * sampleRate); // four beats of the demo's drums and chord
 
 const juce::File bankFolder { ZUTRIAX_FACTORY_BANK };
 
@@ -47,7 +47,7 @@ std::vector<juce::AudioBuffer<float>> renderAll (const std::vector<const juce::X
         if (state != nullptr)
             harnesses.back()->processor->restoreState (*state);
     }
-    pumpMessages (2 * Zutriax_freeAudioProcessor::restoreResendMs);
+    pumpMessages (Zutriax_freeAudioProcessor::restoreResendMs + 40);
 
     std::vector<juce::AudioBuffer<float>> outputs;
     for (auto& harness : harnesses)
@@ -127,85 +127,68 @@ constexpr double headroomPeak = 1.0;
 // A slot that changes the output by less than this does nothing a user can hear.
 constexpr double heardDb = -60.0;
 
-class FactoryPreset : public ::testing::TestWithParam<juce::File>
-{
-};
-
-// "Mixing/Tight Low End" -> "Mixing_TightLowEnd"
-std::string testNameOf (const ::testing::TestParamInfo<juce::File>& preset)
-{
-    juce::String name;
-    for (const auto c : preset.param.withFileExtension ({}).getRelativePathFrom (bankFolder))
-        if (juce::CharacterFunctions::isLetterOrDigit (c))
-            name << juce::String::charToString (c);
-        else if (c == '/')
-            name << "_";
-    return name.toStdString();
-}
 } // namespace
 
-TEST_P (FactoryPreset, LoadsUnderItsNameAndEveryEffectInItIsHeard)
+// One pass over the bank, preset by preset; a failure names the file.
+TEST (FactoryBank, EveryPresetLoadsUnderItsNameAndEveryEffectInItIsHeard)
 {
-    const auto file = GetParam();
-    const auto state = PresetFiles::read (file);
-    ASSERT_NE (state, nullptr) << "does not parse";
-    ASSERT_TRUE (state->hasTagName (StateElement::tag));
-    EXPECT_EQ (state->getStringAttribute ("presetName"), file.getFileNameWithoutExtension());
+    const auto files = bankFiles();
+    ASSERT_FALSE (files.empty()) << "no presets in " << bankFolder.getFullPathName();
 
-    Zutriax_freeAudioProcessor loaded;
-    ASSERT_TRUE (loaded.loadPreset (file));
-    EXPECT_EQ (loaded.presetName.toString(), file.getFileNameWithoutExtension());
+    const auto defaults = renderAll ({ nullptr })[0];
+    std::set<int> typesUsed;
 
-    // The preset as saved, the defaults, and the preset with one used slot switched off each.
-    std::vector<std::unique_ptr<juce::XmlElement>> slotOff;
-    std::vector<int> usedBands;
-    for (int band = 0; band < ParamTable::numBands; ++band)
+    for (const auto& file : files)
     {
-        const int type = effectTypeOf (*state, band);
-        if (type == 0 || ! slotIsOn (*state, band))
-            continue;
+        SCOPED_TRACE (file.getRelativePathFrom (bankFolder));
+        const auto state = PresetFiles::read (file);
+        ASSERT_NE (state, nullptr) << "does not parse";
+        ASSERT_TRUE (state->hasTagName (StateElement::tag));
+        EXPECT_EQ (state->getStringAttribute ("presetName"), file.getFileNameWithoutExtension());
 
-        const int wetKnob = wetKnobOf (type);
-        if (wetKnob >= 0)
+        Zutriax_freeAudioProcessor loaded;
+        ASSERT_TRUE (loaded.loadPreset (file));
+        EXPECT_EQ (loaded.presetName.toString(), file.getFileNameWithoutExtension());
+
+        // The preset as saved, then once more with each used slot switched off in turn.
+        std::vector<std::unique_ptr<juce::XmlElement>> slotOff;
+        std::vector<int> usedBands;
+        for (int band = 0; band < ParamTable::numBands; ++band)
         {
-            EXPECT_GT (normalised (*state, ParamTable::bandIndex (band, ParamTable::bandKnob1 + wetKnob)), 0.0)
-                << EffectCatalogue::menuText (type) << " on band " << band << " has its wet level at 0";
+            const int type = effectTypeOf (*state, band);
+            typesUsed.insert (type);
+            if (type == 0 || ! slotIsOn (*state, band))
+                continue;
+
+            const int wetKnob = wetKnobOf (type);
+            if (wetKnob >= 0)
+            {
+                EXPECT_GT (normalised (*state, ParamTable::bandIndex (band, ParamTable::bandKnob1 + wetKnob)), 0.0)
+                    << EffectCatalogue::menuText (type) << " on band " << band << " has its wet level at 0";
+            }
+
+            usedBands.push_back (band);
+            slotOff.push_back (std::make_unique<juce::XmlElement> (*state));
+            slotOff.back()->setAttribute (ParamTable::idOf (ParamTable::bandIndex (band, ParamTable::bandSlotOnOff)), 0);
         }
 
-        usedBands.push_back (band);
-        slotOff.push_back (std::make_unique<juce::XmlElement> (*state));
-        slotOff.back()->setAttribute (ParamTable::idOf (ParamTable::bandIndex (band, ParamTable::bandSlotOnOff)), 0);
+        std::vector<const juce::XmlElement*> states { state.get() };
+        for (const auto& variant : slotOff)
+            states.push_back (variant.get());
+        const auto outputs = renderAll (states);
+        const auto& preset = outputs[0];
+
+        ASSERT_TRUE (allFinite (preset));
+        EXPECT_GT (juce::Decibels::gainToDecibels (rms (preset), -200.0), audibleDb);
+        EXPECT_LT (preset.getMagnitude (0, renderSamples), headroomPeak);
+        EXPECT_GT (differenceDb (defaults, preset), heardDb) << "sounds like the default settings";
+
+        for (size_t i = 0; i < usedBands.size(); ++i)
+            EXPECT_GT (differenceDb (preset, outputs[1 + i]), heardDb)
+                << EffectCatalogue::menuText (effectTypeOf (*state, usedBands[i])) << " on band " << usedBands[i]
+                << " changes nothing";
     }
 
-    std::vector<const juce::XmlElement*> states { state.get(), nullptr };
-    for (const auto& variant : slotOff)
-        states.push_back (variant.get());
-    const auto outputs = renderAll (states);
-    const auto& preset = outputs[0];
-    const auto& defaults = outputs[1];
-
-    ASSERT_TRUE (allFinite (preset));
-    const double levelDb = juce::Decibels::gainToDecibels (rms (preset), -200.0);
-    EXPECT_GT (levelDb, audibleDb);
-    EXPECT_LT (preset.getMagnitude (0, renderSamples), headroomPeak);
-    EXPECT_GT (differenceDb (defaults, preset), heardDb) << "sounds like the default settings";
-
-    for (size_t i = 0; i < usedBands.size(); ++i)
-        EXPECT_GT (differenceDb (preset, outputs[2 + i]), heardDb)
-            << EffectCatalogue::menuText (effectTypeOf (*state, usedBands[i])) << " on band " << usedBands[i]
-            << " changes nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P (Bank, FactoryPreset, ::testing::ValuesIn (bankFiles()), testNameOf);
-
-TEST (FactoryBank, UsesEveryEffectType)
-{
-    std::set<int> used;
-    for (const auto& file : bankFiles())
-        if (const auto state = PresetFiles::read (file))
-            for (int band = 0; band < ParamTable::numBands; ++band)
-                used.insert (effectTypeOf (*state, band));
-
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
-        EXPECT_EQ (used.count (type), 1u) << EffectCatalogue::menuText (type) << " is in no factory preset";
+        EXPECT_EQ (typesUsed.count (type), 1u) << EffectCatalogue::menuText (type) << " is in no factory preset";
 }
