@@ -1,4 +1,5 @@
 #include "params/XmlReading.h"
+#include "params/StrictUtf8.h"
 
 #include <cstring>
 #include <limits>
@@ -7,7 +8,7 @@ namespace XmlReading
 {
 bool isSafeToParse (const char* text, std::size_t size) noexcept
 {
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max())))
+    if (! StrictUtf8::isValid (text, size))
         return false;
 
     const char* position = text;
@@ -31,6 +32,20 @@ bool isSafeToParse (const char* text, std::size_t size) noexcept
         if (position[0] == '<' && position[1] == '?')
             return false;
     return true;
+}
+
+bool isSafeChunkToParse (const void* data, std::size_t size) noexcept
+{
+    // JUCE's marker "VC2!" and the text's length, both little-endian.
+    constexpr std::size_t headerBytes = 8;
+    constexpr juce::uint32 xmlMarker = 0x21324356;
+    if (size <= headerBytes || juce::ByteOrder::littleEndianInt (data) != xmlMarker)
+        return false;
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return false;
+    return isSafeToParse (static_cast<const char*> (data) + headerBytes,
+                          juce::jmin (size - headerBytes, (std::size_t) length));
 }
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)

@@ -9,11 +9,16 @@
 // instruction inside an element ("<a><?x?>b</a>"), which would hang the host,
 // and reads past the end of text that breaks off inside a UTF-8 sequence.
 // The plug-in only ever writes valid UTF-8 with the declaration at the top,
-// so a document with any other "<?" or broken UTF-8 is refused before it
-// reaches the reader.
+// so a document with any other "<?", a NUL byte or anything but well-formed
+// UTF-8 is refused before it reaches the reader.
 namespace XmlReading
 {
 bool isSafeToParse (const char* text, std::size_t size) noexcept;
+
+// The same check for a host chunk in JUCE's binary XML form (a marker, the
+// text's length, the text and a closing NUL), applied to exactly the text
+// JUCE's chunk reader takes from it. False when it is no such chunk.
+bool isSafeChunkToParse (const void* data, std::size_t size) noexcept;
 
 // The document element of a file; nullptr when it is missing, refused or does not parse.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
