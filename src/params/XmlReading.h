@@ -25,8 +25,11 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 // A number read from outside: an attribute's text, or a snapshot property
 // (text once restored from XML). JUCE's number reader overflows a signed
-// int on an exponent of ten digits or more, so such text is 0 here; no value
-// we write comes near it. Text that is no number reads as 0, as in JUCE.
+// int on an exponent of ten digits or more, so exponents beyond any double
+// are settled here: the number is as huge (infinite) or as small (zero) as
+// it says, with the mantissa's sign, and zero whatever its exponent when the
+// mantissa is zero. Text that is no number reads as 0, as in JUCE; "nan"
+// and "inf" read as NaN and infinity.
 double readNumber (const juce::String& text);
 double readNumber (const juce::var& value);
 }
