@@ -39,6 +39,11 @@ Zutriax_freeAudioProcessorEditor::Zutriax_freeAudioProcessorEditor (Zutriax_free
                                                  p.presetName, p.snapshotIndex);
     addAndMakeVisible (*content);
 
+    // The settings bring a remembered size within these same limits.
+    static_assert ((int) (designWidth * 0.4f) == PluginSettingState::minimumWindowWidth
+                   && (int) (designWidth * 8.0f) == PluginSettingState::maximumWindowWidth
+                   && (int) designWidth == PluginSettingState::designWindowWidth
+                   && (int) designHeight == PluginSettingState::designWindowHeight);
     constrainer.setSizeLimits ((int) (designWidth * 0.4f), (int) (designHeight * 0.4f),
                                (int) (designWidth * 8.0f), (int) (designHeight * 8.0f));
     constrainer.setFixedAspectRatio ((double) designWidth / (double) designHeight);

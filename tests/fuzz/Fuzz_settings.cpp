@@ -24,5 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         std::abort();
     }
 
+    // And with a window size the editor can open at.
+    const int width = settings.getWindowWidth();
+    if (width < PluginSettingState::minimumWindowWidth || width > PluginSettingState::maximumWindowWidth
+        || settings.getWindowHeight() != PluginSettingState::windowHeightFor (width))
+    {
+        std::fprintf (stderr, "window size %d x %d after loading this input\n", width, settings.getWindowHeight());
+        std::abort();
+    }
     return 0;
 }
