@@ -267,18 +267,22 @@ void Zutriax_freeAudioProcessorEditor::browsePresets()
                        });
 }
 
+// The step is made when the load is, so that a file that does not load is
+// passed over rather than retried on every click.
 void Zutriax_freeAudioProcessorEditor::stepPreset (bool next)
 {
-    const int number = stepPresetNumber (next, pluginProcessor->currentPresetPath,
-                                         juce::File (pluginProcessor->getPresetFolderLocation()));
-    if (number > 0)
-        requestPresetLoad (number);
+    if (! presetLoadReady || pluginProcessor->currentPresetPath.isEmpty())
+        return;
+    pendingPresetNumber = -1;
+    pendingStep = next ? 1 : -1;
+    triggerAsyncUpdate();
 }
 
 void Zutriax_freeAudioProcessorEditor::requestPresetLoad (int presetNumber)
 {
     if (! presetLoadReady)
         return;
+    pendingStep = 0;
     pendingPresetNumber = presetNumber;
     triggerAsyncUpdate();
 }
@@ -288,7 +292,12 @@ void Zutriax_freeAudioProcessorEditor::handleAsyncUpdate()
     presetLoadReady = false;
     if (pendingPresetNumber != -1)
         loadPresetNumber (pendingPresetNumber);
+    else if (pendingStep != 0)
+        stepToPreset (pendingStep > 0, pluginProcessor->currentPresetPath,
+                      juce::File (pluginProcessor->getPresetFolderLocation()),
+                      [processor = pluginProcessor] (const juce::File& file) { return processor->loadPreset (file); });
     pendingPresetNumber = -1;
+    pendingStep = 0;
     startTimer (presetLoadGuardTimer, presetLoadGuardMs);
 }
 
