@@ -39,6 +39,11 @@ Zutriax_freeAudioProcessorEditor::Zutriax_freeAudioProcessorEditor (Zutriax_free
                                                  p.presetName, p.snapshotIndex);
     addAndMakeVisible (*content);
 
+    // The settings bring a remembered size within these same limits.
+    static_assert ((int) (designWidth * 0.4f) == PluginSettingState::minimumWindowWidth
+                   && (int) (designWidth * 8.0f) == PluginSettingState::maximumWindowWidth
+                   && (int) designWidth == PluginSettingState::designWindowWidth
+                   && (int) designHeight == PluginSettingState::designWindowHeight);
     constrainer.setSizeLimits ((int) (designWidth * 0.4f), (int) (designHeight * 0.4f),
                                (int) (designWidth * 8.0f), (int) (designHeight * 8.0f));
     constrainer.setFixedAspectRatio ((double) designWidth / (double) designHeight);
@@ -262,18 +267,22 @@ void Zutriax_freeAudioProcessorEditor::browsePresets()
                        });
 }
 
+// The step is made when the load is, so that a file that does not load is
+// passed over rather than retried on every click.
 void Zutriax_freeAudioProcessorEditor::stepPreset (bool next)
 {
-    const int number = stepPresetNumber (next, pluginProcessor->currentPresetPath,
-                                         juce::File (pluginProcessor->getPresetFolderLocation()));
-    if (number > 0)
-        requestPresetLoad (number);
+    if (! presetLoadReady || pluginProcessor->currentPresetPath.isEmpty())
+        return;
+    pendingPresetNumber = -1;
+    pendingStep = next ? 1 : -1;
+    triggerAsyncUpdate();
 }
 
 void Zutriax_freeAudioProcessorEditor::requestPresetLoad (int presetNumber)
 {
     if (! presetLoadReady)
         return;
+    pendingStep = 0;
     pendingPresetNumber = presetNumber;
     triggerAsyncUpdate();
 }
@@ -283,7 +292,12 @@ void Zutriax_freeAudioProcessorEditor::handleAsyncUpdate()
     presetLoadReady = false;
     if (pendingPresetNumber != -1)
         loadPresetNumber (pendingPresetNumber);
+    else if (pendingStep != 0)
+        stepToPreset (pendingStep > 0, pluginProcessor->currentPresetPath,
+                      juce::File (pluginProcessor->getPresetFolderLocation()),
+                      [processor = pluginProcessor] (const juce::File& file) { return processor->loadPreset (file); });
     pendingPresetNumber = -1;
+    pendingStep = 0;
     startTimer (presetLoadGuardTimer, presetLoadGuardMs);
 }
 

@@ -88,6 +88,7 @@ private:
     bool writingCoupling = false;
     bool presetLoadReady = true;
     int pendingPresetNumber = -1;
+    int pendingStep = 0;   // -1 previous, 1 next
 
     Zutriax_freeAudioProcessor* pluginProcessor;   // not owned; the base class holds it only as a plain AudioProcessor
     std::unique_ptr<juce::FileChooser> fileChooser;

@@ -119,11 +119,11 @@ juce::File ZuMainMenuHandler::presetFileFor (int number) const
     return file.existsAsFile() ? file : juce::File();
 }
 
-int ZuMainMenuHandler::stepPresetNumber (bool next, const juce::String& currentPresetPath, const juce::File& presetFolder)
+int ZuMainMenuHandler::stepToPreset (bool next, const juce::String& currentPresetPath, const juce::File& presetFolder,
+                                     const PresetFiles::Stepper::Loader& load)
 {
     rebuildPresetList (presetFolder);
-    const int number = presetStepper.step (next, currentPresetPath, presetFolder);
-    return number > 0 && number <= presetList.paths.size() ? number : 0;
+    return presetStepper.step (next, currentPresetPath, presetFolder, load);
 }
 
 void ZuMainMenuHandler::setWebAddresses (const juce::String& webSite, const juce::String& manual, const juce::String& contact)

@@ -54,8 +54,10 @@ public:
     // entry is no longer an existing file.
     juce::File presetFileFor (int number) const;
 
-    // Next or previous number for "<" / ">" (rebuilds the list); 0 for none.
-    int stepPresetNumber (bool next, const juce::String& currentPresetPath, const juce::File& presetFolder);
+    // "<" / ">": rebuilds the list and loads the previous or next preset that
+    // loads, passing over files that do not. Returns its number; 0 for none.
+    int stepToPreset (bool next, const juce::String& currentPresetPath, const juce::File& presetFolder,
+                      const PresetFiles::Stepper::Loader& load);
 
     void setWebAddresses (const juce::String& webSite, const juce::String& manual, const juce::String& contact);
     juce::URL getWebSiteUrl() const { return webSiteLink->getURL(); }

@@ -1,5 +1,6 @@
 #include "params/ParamTable.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace ParamTable
@@ -80,6 +81,13 @@ const std::array<Entry, numParams>& entries()
 {
     static const auto table = buildEntries();
     return table;
+}
+
+float normalisedFromOutside (int index, double value) noexcept
+{
+    if (std::isnan (value))
+        return defaultOf (index) / endOf (index);
+    return (float) juce::jlimit (0.0, 1.0, value);
 }
 
 int indexOf (const juce::String& id) noexcept

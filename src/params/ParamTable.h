@@ -60,6 +60,11 @@ inline float defaultOf (int index)            { return entries()[(size_t) index]
 
 constexpr int bandIndex (int band, int bandParam) { return band * paramsPerBand + bandParam; }
 
+// A normalised value read from outside (a saved state, a preset, a
+// snapshot): anything beyond 0..1, infinities included, lands at the nearer
+// end; NaN, which has no nearer end, gives the parameter's default.
+float normalisedFromOutside (int index, double value) noexcept;
+
 // -1 for IDs that are not in the table.
 int indexOf (const juce::String& id) noexcept;
 

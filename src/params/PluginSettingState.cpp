@@ -60,9 +60,16 @@ void PluginSettingState::load()
     presetFolderLocation = element->getStringAttribute ("presetLocation");
     readWebAddresses (*element);
 
-    int width = element->getIntAttribute ("window_width", 0);
-    int height = element->getIntAttribute ("window_height", 0);
-    if (width <= 0)
+    // Read as a number, so that text too long for an int cannot wrap into a
+    // size; anything but a positive width is no remembered size.
+    const double rememberedWidth = XmlReading::readNumber (element->getStringAttribute ("window_width"));
+    int width = 0, height = 0;
+    if (rememberedWidth > 0.0)
+    {
+        width = (int) juce::jlimit ((double) minimumWindowWidth, (double) maximumWindowWidth, rememberedWidth);
+        height = windowHeightFor (width);
+    }
+    else
     {
         width = defaultWindowWidth;
         height = defaultWindowHeight;
@@ -77,6 +84,11 @@ void PluginSettingState::load()
         windowHeight = height;
         save();
     }
+}
+
+int PluginSettingState::windowHeightFor (int width)
+{
+    return juce::roundToInt ((double) width * designWindowHeight / designWindowWidth);
 }
 
 void PluginSettingState::save()

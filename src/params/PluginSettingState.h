@@ -12,6 +12,18 @@ public:
     static constexpr int defaultWindowWidth = 943;   // 80 % of the 1179 x 340 design size
     static constexpr int defaultWindowHeight = 272;
 
+    // The editor's limits: 40 % to 800 % of its design size, at the design
+    // ratio. A remembered size is brought within them when it is read: the
+    // file is shared by every instance and may have been edited by hand, and
+    // a window far beyond them is too large to draw.
+    static constexpr int designWindowWidth = 1179;
+    static constexpr int designWindowHeight = 340;
+    static constexpr int minimumWindowWidth = 471;
+    static constexpr int maximumWindowWidth = 9432;
+
+    // The height the editor's fixed ratio gives a width.
+    static int windowHeightFor (int width);
+
     PluginSettingState();
     virtual ~PluginSettingState() = default;
 

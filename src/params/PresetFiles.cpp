@@ -73,7 +73,7 @@ PresetList buildPresetList (const juce::File& presetFolder)
     return list;
 }
 
-int Stepper::step (bool next, const juce::String& currentPath, const juce::File& presetFolder)
+int Stepper::step (bool next, const juce::String& currentPath, const juce::File& presetFolder, const Loader& load)
 {
     if (currentPath.isEmpty())
         return 0;
@@ -83,15 +83,23 @@ int Stepper::step (bool next, const juce::String& currentPath, const juce::File&
     if (size == 0)
         return 0;
 
+    // A position remembered from a longer list counts as just past its end.
     const int found = list.paths.indexOf (currentPath);
-    int position = found >= 0 ? found : lastPosition;
+    int position = found >= 0 ? found : juce::jlimit (-1, size, lastPosition);
 
-    if (next)
-        position = position + 1 >= size ? 0 : position + 1;
-    else
-        position = position - 1 < 0 ? size - 1 : position - 1;
+    for (int tries = 0; tries < size; ++tries)
+    {
+        if (next)
+            position = position + 1 >= size ? 0 : position + 1;
+        else
+            position = position - 1 < 0 ? size - 1 : position - 1;
 
-    lastPosition = position;
-    return position + 1;
+        if (load (juce::File (list.paths[position])))
+        {
+            lastPosition = position;
+            return position + 1;
+        }
+    }
+    return 0;
 }
 }

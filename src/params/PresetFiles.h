@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 
 // Preset files on disk ("*.zupreset": a UTF-8 XML document whose root is the
 // state element) and the list the browser and the "<" / ">" buttons step
@@ -35,12 +36,17 @@ struct PresetList
 // lie directly in the preset folder are not listed.
 PresetList buildPresetList (const juce::File& presetFolder);
 
-// Steps through the list with wrap-around. Returns the 1-based number of the
-// preset to load, or 0 when nothing is loaded or the list is empty.
+// Steps through the list with wrap-around, loading as it goes: a preset that
+// does not load is passed over for the next one in the same direction, once
+// round the list at most. Returns the 1-based number of the preset that
+// loaded, or 0 when nothing is loaded, the list is empty or no entry loads;
+// then nothing has changed.
 class Stepper
 {
 public:
-    int step (bool next, const juce::String& currentPath, const juce::File& presetFolder);
+    using Loader = std::function<bool (const juce::File&)>;
+
+    int step (bool next, const juce::String& currentPath, const juce::File& presetFolder, const Loader& load);
 
 private:
     int lastPosition = -1;

@@ -9,7 +9,34 @@ namespace
 {
 constexpr int identityOrder = 12345;
 
-double finiteOrZero (double value) { return std::isfinite (value) ? value : 0.0; }
+// The code as JUCE would read it as an integer, when that is five distinct
+// digits 1 to 5; anything else, including numbers too long for an int
+// (which JUCE wraps), is the identity order.
+int readSlotOrder (const juce::String& text)
+{
+    auto position = text.getCharPointer().findEndOfWhitespace();
+    while (*position == '0')
+        ++position;
+
+    int code = 0, digitsSeen = 0;
+    bool seen[6] = {};
+    for (; position.isDigit(); ++position)
+    {
+        const int digit = (int) (*position - '0');
+        if (++digitsSeen > 5 || digit < 1 || digit > 5 || seen[digit])
+            return identityOrder;
+        seen[digit] = true;
+        code = code * 10 + digit;
+    }
+    return digitsSeen == 5 ? code : identityOrder;
+}
+
+// 0 (A) or 1 (B); beyond that the nearer of the two.
+int readSnapshotIndex (const juce::String& text)
+{
+    const double index = XmlReading::readNumber (text);
+    return std::isnan (index) ? 0 : (int) juce::jlimit (0.0, 1.0, index);
+}
 } // namespace
 
 const juce::Identifier& slotOrderAttribute (int band)
@@ -41,7 +68,7 @@ bool restore (const juce::XmlElement& element, ZuParamBase& parameters, juce::St
         return false;
 
     presetName = element.getStringAttribute ("presetName");
-    parameters.snapshotIndex = juce::jlimit (0, 1, element.getIntAttribute ("snapshot_index", 0));
+    parameters.snapshotIndex = readSnapshotIndex (element.getStringAttribute ("snapshot_index"));
 
     // A snapshot child of the wrong shape is ignored: the snapshots stay as they were.
     if (auto* child = element.getFirstChildElement())
@@ -52,10 +79,10 @@ bool restore (const juce::XmlElement& element, ZuParamBase& parameters, juce::St
     }
 
     for (int i = 0; i < ParamTable::numParams; ++i)
-        parameters.setParameterNormalised (i, (float) finiteOrZero (XmlReading::readNumber (element.getStringAttribute (ParamTable::idOf (i)))));
+        parameters.setParameterNormalised (i, ParamTable::normalisedFromOutside (i, XmlReading::readNumber (element.getStringAttribute (ParamTable::idOf (i)))));
 
     for (int band = 0; band < ParamTable::numBands; ++band)
-        parameters.slotOrder[band] = element.getIntAttribute (slotOrderAttribute (band), identityOrder);
+        parameters.slotOrder[band] = readSlotOrder (element.getStringAttribute (slotOrderAttribute (band)));
 
     return true;
 }

@@ -16,7 +16,10 @@ void write (juce::XmlElement& element, const ZuParamBase& parameters, const juce
 
 // Applies an element with the right tag and returns true; any other element
 // changes nothing. Parameters missing from the element go to 0 and missing
-// slot order codes to 12345. The preset name read is stored in presetName.
+// slot order codes to 12345; values beyond a parameter's range land at the
+// nearer end, NaN at the default, and a slot order code that is no order of
+// the digits 1 to 5 reads as 12345. The preset name read is stored in
+// presetName.
 bool restore (const juce::XmlElement& element, ZuParamBase& parameters, juce::String& presetName);
 
 const juce::Identifier& slotOrderAttribute (int band);

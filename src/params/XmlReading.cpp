@@ -1,5 +1,7 @@
 #include "params/XmlReading.h"
+#include "params/StrictUtf8.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -7,7 +9,7 @@ namespace XmlReading
 {
 bool isSafeToParse (const char* text, std::size_t size) noexcept
 {
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max())))
+    if (! StrictUtf8::isValid (text, size))
         return false;
 
     const char* position = text;
@@ -33,6 +35,20 @@ bool isSafeToParse (const char* text, std::size_t size) noexcept
     return true;
 }
 
+bool isSafeChunkToParse (const void* data, std::size_t size) noexcept
+{
+    // JUCE's marker "VC2!" and the text's length, both little-endian.
+    constexpr std::size_t headerBytes = 8;
+    constexpr juce::uint32 xmlMarker = 0x21324356;
+    if (size <= headerBytes || juce::ByteOrder::littleEndianInt (data) != xmlMarker)
+        return false;
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return false;
+    return isSafeToParse (static_cast<const char*> (data) + headerBytes,
+                          juce::jmin (size - headerBytes, (std::size_t) length));
+}
+
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -45,23 +61,43 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 
 double readNumber (const juce::String& text)
 {
-    // Longest run of digits after an exponent mark; ten would overflow.
-    constexpr int longestExponent = 4;
-    for (auto position = text.getCharPointer(); ! position.isEmpty(); ++position)
+    // Follows the grammar of JUCE's reader up to the exponent's digits:
+    // white space, a sign, digits with at most one point, then 'e' or 'E'.
+    const auto start = text.getCharPointer();
+    auto position = start.findEndOfWhitespace();
+    if (*position == '+' || *position == '-')
+        ++position;
+    bool anyDigit = false, pointSeen = false;
+    for (;; ++position)
     {
-        if (*position != 'e' && *position != 'E')
-            continue;
-        auto digits = position + 1;
-        if (*digits == '+' || *digits == '-')
-            ++digits;
-        while (*digits == '0')
-            ++digits;
-        int count = 0;
-        for (; digits.isDigit(); ++digits)
-            ++count;
-        if (count > longestExponent)
-            return 0.0;
+        if (position.isDigit())
+            anyDigit = true;
+        else if (*position == '.' && ! pointSeen)
+            pointSeen = true;
+        else
+            break;
     }
+    if (! anyDigit || (*position != 'e' && *position != 'E'))
+        return text.getDoubleValue();
+
+    const double mantissa = juce::String (start, position).getDoubleValue();
+    if (mantissa == 0.0)
+        return mantissa;
+
+    auto digits = position + 1;
+    const bool negativeExponent = *digits == '-';
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    while (*digits == '0')
+        ++digits;
+    int count = 0;
+    for (; digits.isDigit(); ++digits)
+        ++count;
+
+    // Five digits already pass every double's range; ten would overflow JUCE's reader.
+    constexpr int longestExponent = 4;
+    if (count > longestExponent)
+        return std::copysign (negativeExponent ? 0.0 : std::numeric_limits<double>::infinity(), mantissa);
     return text.getDoubleValue();
 }
 

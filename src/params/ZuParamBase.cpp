@@ -58,11 +58,8 @@ void ZuParamBase::setParameterNormalised (int index, float normalisedValue)
 
     // Saved states and presets come from outside: never pass on NaN or
     // values beyond the range.
-    if (! std::isfinite (normalisedValue))
-        normalisedValue = 0.0f;
-
     if (auto* parameter = treeState->getParameter (ParamTable::idOf (index)))
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
+        parameter->setValueNotifyingHost (ParamTable::normalisedFromOutside (index, normalisedValue));
 }
 
 float ZuParamBase::getNormalisedValue (int index) const
@@ -86,7 +83,7 @@ void ZuParamBase::compareSwitch (bool toB)
     // A property missing from a restored snapshot recalls as 0.
     const auto entered = snapshot (toB);
     for (int i = 0; i < ParamTable::numParams; ++i)
-        setParameterNormalised (i, (float) XmlReading::readNumber (entered.getProperty (ParamTable::idOf (i), 0.0f)));
+        setParameterNormalised (i, ParamTable::normalisedFromOutside (i, XmlReading::readNumber (entered.getProperty (ParamTable::idOf (i), 0.0f))));
 }
 
 void ZuParamBase::copyActiveSnapshot()

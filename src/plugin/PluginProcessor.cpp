@@ -80,12 +80,8 @@ void Zutriax_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 
 void Zutriax_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-    // The text follows JUCE's 8-byte header (marker and length).
-    constexpr int headerBytes = 8;
-    if (sizeInBytes > headerBytes
-        && ! XmlReading::isSafeToParse (static_cast<const char*> (data) + headerBytes, (size_t) (sizeInBytes - headerBytes)))
+    if (data == nullptr || sizeInBytes <= 0
+        || ! XmlReading::isSafeChunkToParse (data, (size_t) sizeInBytes))
         return;
     if (auto element = getXmlFromBinary (data, sizeInBytes))
         restoreState (*element);

@@ -62,10 +62,11 @@ public:
     bool savePreset();                                // false: no current file, ask for one
     bool savePresetAs (juce::File chosen);
     void initPreset();
-    bool loadPreset (const juce::File& file);
+    bool loadPreset (const juce::File& file);          // false, and nothing changes, unless it is a preset
     juce::File getSaveAsStartFolder() const;
     PresetFiles::PresetList buildPresetList() const;
-    // Loads the previous or next preset of the browser's list; false when there is none.
+    // Loads the previous or next preset of the browser's list that loads,
+    // passing over files that do not; false when there is none.
     bool stepPreset (bool next);
 
     // Any thread: called by the tree for every parameter change.

@@ -72,8 +72,10 @@ void Zutriax_freeAudioProcessor::initPreset()
 
 bool Zutriax_freeAudioProcessor::loadPreset (const juce::File& file)
 {
+    // A document of another kind is no preset: the sound, its name and the
+    // current path stay, and stepping passes over it.
     auto element = PresetFiles::read (file);
-    if (element == nullptr)
+    if (element == nullptr || ! element->hasTagName (StateElement::tag))
         return false;
 
     restoreState (*element);
@@ -88,10 +90,6 @@ PresetFiles::PresetList Zutriax_freeAudioProcessor::buildPresetList() const
 
 bool Zutriax_freeAudioProcessor::stepPreset (bool next)
 {
-    const juce::File folder (getPresetFolderLocation());
-    const int number = presetStepper.step (next, currentPresetPath, folder);
-    const auto list = PresetFiles::buildPresetList (folder);
-    if (number < 1 || number > list.paths.size())
-        return false;
-    return loadPreset (juce::File (list.paths[number - 1]));
+    return presetStepper.step (next, currentPresetPath, juce::File (getPresetFolderLocation()),
+                               [this] (const juce::File& file) { return loadPreset (file); }) > 0;
 }

@@ -35,6 +35,40 @@ TEST (EditorWindow, OpensAtTheRememberedSize)
     EXPECT_EQ (f.openEditor().getBounds(), juce::Rectangle<int> (0, 0, 1179, 340));
 }
 
+// The settings file is shared by every instance and may be edited by hand: a
+// remembered size beyond the editor's limits (a 99999999-pixel window crashed
+// while drawing its meters) is brought within them, at the design ratio, and
+// one that is no size gives the default.
+TEST (EditorWindow, RememberedSizeIsBroughtWithinTheEditorsLimits)
+{
+    struct Case { const char* width; const char* height; int expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { "99999999", "99999999", 9432, 2720 },
+        { "99999999999", "5", 9432, 2720 },      // too long for an int: must not wrap
+        { "4294967295", "340", 9432, 2720 },     // wraps to -1 as an int
+        { "inf", "inf", 9432, 2720 },
+        { "100", "30", 471, 136 },
+        { "1500", "99999999", 1500, 433 },
+        { "-5", "-5", 943, 272 },
+        { "0", "0", 943, 272 },
+        { "wide", "tall", 943, 272 },
+        { "nan", "nan", 943, 272 },
+        { "1179", "340", 1179, 340 },
+    };
+    for (const auto& c : cases)
+    {
+        EditorFixture f;
+        f.processor->getSettingsFile().replaceWithText (juce::String ("<ZUTRIAXFREE presetLocation=\"\" window_width=\"")
+                                                         + c.width + "\" window_height=\"" + c.height + "\"/>");
+        f.loadSettings();
+
+        auto& editor = f.openEditor();
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, c.expectedWidth, c.expectedHeight)) << c.width;
+        EXPECT_EQ (f.settingsFile()->getIntAttribute ("window_width"), c.expectedWidth) << c.width;
+        EXPECT_EQ (f.settingsFile()->getIntAttribute ("window_height"), c.expectedHeight) << c.width;
+    }
+}
+
 TEST (EditorWindow, WidthChangesAreWrittenToTheSettingsFile)
 {
     EditorFixture f;

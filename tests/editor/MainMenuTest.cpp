@@ -125,6 +125,50 @@ TEST (MainMenu, StepButtonsLoadNeighbours)
     EXPECT_EQ (f.processor->currentPresetPath, paths[1]);
 }
 
+// A file in the list that does not load (no XML, or XML of another kind) is
+// passed over, in either direction, instead of being retried on every click;
+// the header names the preset that is live.
+TEST (MainMenu, StepButtonsPassOverFilesThatDoNotLoad)
+{
+    EditorFixture f;
+    PresetBank bank (f);
+    bank.folder.getChildFile ("Bank/Broken.zupreset").replaceWithText ("not a preset");
+    bank.folder.getChildFile ("Bank/Foreign.zupreset").replaceWithText ("<?xml version=\"1.0\"?><OTHER presetName=\"Foreign\"/>");
+    auto& editor = f.openEditor();
+    juce::TextButton next, previous;
+    next.setComponentID ("preset_right");
+    previous.setComponentID ("preset_left");
+
+    // Two presets that load among four files: from either one, both
+    // directions lead to the other, whatever order the folder lists them in.
+    const auto first = bank.folder.getChildFile ("Bank/First.zupreset"), second = bank.folder.getChildFile ("Bank/Second.zupreset");
+    ASSERT_TRUE (f.processor->loadPreset (first));
+    for (auto* button : { &next, &next, &previous, &previous, &next })
+    {
+        const auto expected = f.processor->currentPresetPath == first.getFullPathName() ? second : first;
+        editor.buttonClicked (button);
+        pumpMessages (300);
+        EXPECT_EQ (f.processor->currentPresetPath, expected.getFullPathName()) << button->getComponentID();
+        EXPECT_EQ (editor.getContent().getPresetNameLabel().getText(), expected.getFileNameWithoutExtension());
+        EXPECT_FLOAT_EQ (f.processor->getNormalisedValue (ParamTable::masterOutput), expected == first ? 0.3f : 0.7f);
+    }
+
+    // When nothing in the list loads any more, a step changes nothing.
+    first.replaceWithText ("not a preset");
+    second.replaceWithText ("not a preset");
+    const auto live = f.processor->currentPresetPath;
+    const auto liveName = f.processor->presetName.toString();
+    const float liveOutput = f.processor->getNormalisedValue (ParamTable::masterOutput);
+    for (auto* button : { &next, &previous })
+    {
+        editor.buttonClicked (button);
+        pumpMessages (300);
+        EXPECT_EQ (f.processor->currentPresetPath, live);
+        EXPECT_EQ (editor.getContent().getPresetNameLabel().getText(), liveName);
+        EXPECT_EQ (f.processor->getNormalisedValue (ParamTable::masterOutput), liveOutput);
+    }
+}
+
 TEST (MainMenu, BrowserListsSubfoldersOnly)
 {
     const auto folder = juce::File::createTempFile ("browser");

@@ -5,6 +5,7 @@
 //
 // Usage: zutriax-fuzz-seeds <folder>   (writes chunk/, preset/, settings/, loaders.dict)
 
+#include "Findings.h"
 #include "params/ParamTable.h"
 #include "params/PluginSettingState.h"
 #include "params/PresetFiles.h"
@@ -82,6 +83,22 @@ void writeSettings (const juce::File& into, const juce::File& scratch)
     element->writeTo (into.getChildFile ("unknown-attribute"));
 }
 
+// What earlier runs found, given to every loader: as a file as it is, and
+// to the chunk loader inside JUCE's chunk header.
+void writeFindings (const juce::File& chunks, const juce::File& presets, const juce::File& settings)
+{
+    const auto input = FuzzFindings::decode (FuzzFindings::overlongSettingsBase64);
+    for (const auto& folder : { presets, settings })
+        folder.getChildFile ("finding-overlong").replaceWithData (input.getData(), input.getSize());
+
+    juce::MemoryOutputStream chunk;
+    chunk.writeInt (0x21324356);   // JUCE's XML chunk marker, then the text's length
+    chunk.writeInt ((int) input.getSize());
+    chunk.write (input.getData(), input.getSize());
+    chunk.writeByte (0);
+    chunks.getChildFile ("finding-overlong").replaceWithData (chunk.getData(), chunk.getDataSize());
+}
+
 void addToken (juce::String& dictionary, const juce::String& token)
 {
     dictionary << "\"" << token.replace ("\\", "\\\\").replace ("\"", "\\\"") << "\"\n";
@@ -125,6 +142,7 @@ int main (int argc, char** argv)
         writeSounds (processor, chunks, presets);
     }
     writeSettings (settings, scratch);
+    writeFindings (chunks, presets, settings);
     scratch.deleteRecursively();
     writeDictionary (root.getChildFile ("loaders.dict"));
 

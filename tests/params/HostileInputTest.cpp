@@ -111,7 +111,7 @@ TEST (HostileInput, MutatedPresetTextAndOutOfRangeValues)
     }
     EXPECT_TRUE (everythingInRangeAndAudioClean (processor));
 
-    // Values outside 0..1 and non-numbers are clamped by the parameters.
+    // Values outside 0..1 land at the nearer end; NaN gives the default.
     juce::XmlElement crafted (StateElement::tag);
     crafted.setAttribute ("master_output", "7.5");
     crafted.setAttribute ("master_pan", "-3");
@@ -120,7 +120,7 @@ TEST (HostileInput, MutatedPresetTextAndOutOfRangeValues)
     processor.restoreState (crafted);
     EXPECT_EQ (processor.getNormalisedValue (ParamTable::masterOutput), 1.0f);
     EXPECT_EQ (processor.getNormalisedValue (ParamTable::masterPan), 0.0f);
-    EXPECT_EQ (processor.getNormalisedValue (ParamTable::bandIndex (0, ParamTable::bandWidth)), 0.0f);
+    EXPECT_EQ (processor.getNormalisedValue (ParamTable::bandIndex (0, ParamTable::bandWidth)), 0.5f);
     EXPECT_EQ ((int) processor.snapshotIndex.getValue(), 1);
     EXPECT_TRUE (everythingInRangeAndAudioClean (processor));
 

@@ -116,10 +116,7 @@ bool restoreStateFrom (const juce::File& file, Zutriax_freeAudioProcessor& proce
         processor.restoreState (*element);
         return true;
     }
-    constexpr size_t chunkHeaderBytes = 8;   // JUCE's marker and length before the text
-    const auto* bytes = static_cast<const char*> (data.getData());
-    if (data.getSize() > chunkHeaderBytes
-        && XmlReading::isSafeToParse (bytes + chunkHeaderBytes, data.getSize() - chunkHeaderBytes))
+    if (XmlReading::isSafeChunkToParse (data.getData(), data.getSize()))
     {
         if (auto element = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
             element != nullptr && element->hasTagName (StateElement::tag))
