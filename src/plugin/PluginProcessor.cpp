@@ -60,7 +60,10 @@ void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     // Hosts read the latency here; the look-ahead may follow the rate.
     updateLatency();
 
-    if (! valuesAnnounced)
+    // A VST3 edit controller reads every value from the processor when it
+    // connects and after each state load; announcing there would only queue
+    // values that a following state load makes stale.
+    if (! valuesAnnounced && wrapperType != wrapperType_VST3)
     {
         valuesAnnounced = true;
         announceParameterValues();

@@ -104,7 +104,8 @@ private:
     // message thread, or later from the poll timer.
     void requestLatencyUpdate();
     void updateLatency();
-    // Hosts that only learn values when told (LV2) hear every value once.
+    // Hosts that only learn values when told (LV2) hear every value once,
+    // at the first prepare, when the format wrapper is listening.
     void announceParameterValues();
 
     std::unique_ptr<ZuTRIAX_EngineMain> engine;
