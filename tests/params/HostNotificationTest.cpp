@@ -1,3 +1,4 @@
+#include "params/PresetFiles.h"
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
@@ -88,6 +89,8 @@ TEST (HostNotification, EveryValueIsAnnouncedOnceAtTheFirstPrepare)
 TEST (HostNotification, HostsHearTheValuesAfterEveryRestore)
 {
     const auto chunk = stateWithEveryValueMoved();
+    const juce::TemporaryFile preset (".zupreset");
+    ASSERT_TRUE (PresetFiles::write (preset.getFile(), *juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize())));
 
     struct Case
     {
@@ -101,6 +104,7 @@ TEST (HostNotification, HostsHearTheValuesAfterEveryRestore)
               std::thread loader ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
               loader.join();
           } },
+        { "preset load", [&] (auto& p) { EXPECT_TRUE (p.loadPreset (preset.getFile())); } },
         { "A/B switch", [&] (auto& p)
           {
               p.setStateInformation (chunk.getData(), (int) chunk.getSize());
