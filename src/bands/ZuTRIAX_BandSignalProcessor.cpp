@@ -151,7 +151,8 @@ void ZuTRIAX_BandSignalProcessor::processBlock (juce::AudioBuffer<float>& buffer
     lastLeftGain = leftGain;
     lastRightGain = rightGain;
 
-    if (limitOn.load())
+    limitedInLastBlock = limitOn.load();
+    if (limitedInLastBlock)
         limiter->process (buffer, numSamples);
     else
         limiter->clear();

@@ -37,6 +37,13 @@ public:
 
     ZuTRIAX_FxSlotProcessor& getSlot() noexcept { return *slot; }
 
+    // The limiter delays the band by its look-ahead; the engine delays the
+    // other bands to match. Any thread: whether the switch is on.
+    bool isLimiterSwitchedOn() const noexcept { return limitOn.load(); }
+    int getLimiterLookAhead() const noexcept { return limiter->getLookAhead(); }
+    // Audio thread: whether the last processBlock ran the limiter.
+    bool limitedLastBlock() const noexcept { return limitedInLastBlock; }
+
     // Band input and output: -24 dB to +24 dB with a cubic taper, 0 dB at 0.5.
     static float bandGainFor (float knob) noexcept;
 
@@ -49,6 +56,7 @@ private:
     bool firstBlockDone = false;
 
     std::atomic<bool> limitOn { false };
+    bool limitedInLastBlock = false;
     std::atomic<bool> inputEnabled { true };
 
     RampedValue inputGain, outputGain, panLeft, panRight;

@@ -41,9 +41,63 @@ bool Zutriax_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
         && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
 }
 
+namespace
+{
+// Set while this thread tells the host values the engine already has.
+thread_local bool announcingValues = false;
+
+bool isLimiterSwitch (const juce::String& parameterId)
+{
+    const int index = ParamTable::indexOf (parameterId);
+    return index == ParamTable::masterLimit
+        || (index >= 0 && index < ParamTable::masterInput && index % ParamTable::paramsPerBand == ParamTable::bandLimit);
+}
+} // namespace
+
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     engine->prepareToPlay (sampleRate, samplesPerBlock);
+    // Hosts read the latency here; the look-ahead may follow the rate.
+    updateLatency();
+
+    // A VST3 edit controller reads every value from the processor when it
+    // connects and after each state load; announcing there would only queue
+    // values that a following state load makes stale.
+    if (! valuesAnnounced && wrapperType != wrapperType_VST3)
+    {
+        valuesAnnounced = true;
+        announceParameterValues();
+    }
+}
+
+void Zutriax_freeAudioProcessor::announceParameterValues()
+{
+    // The host wrappers listen to the same notification as the tree; the
+    // values are unchanged, so nothing is re-sent to the engine, the tree
+    // records nothing for undo, and no gesture is begun.
+    const juce::ScopedValueSetter<bool> announcing (announcingValues, true);
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void Zutriax_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    if (buffer.getNumChannels() < 2)
+        return;
+    if (getTotalNumInputChannels() == 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+    engine->passThrough (buffer);
+}
+
+juce::AudioProcessorParameter* Zutriax_freeAudioProcessor::getBypassParameter() const
+{
+    // JUCE's VST3 wrapper adds a "Bypass" of its own unless it is given one.
+    // The LV2 wrapper would instead write its enable port into the given
+    // parameter every block, overriding the user's Master Bypass.
+    if (wrapperType != wrapperType_VST3 || treeState == nullptr)
+        return nullptr;
+    return treeState->getParameter (ParamTable::idOf (ParamTable::masterBypass));
 }
 
 void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -89,7 +143,26 @@ void Zutriax_freeAudioProcessor::setStateInformation (const void* data, int size
 
 void Zutriax_freeAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
 {
+    if (announcingValues)
+        return;
     sendToEngine (parameterId, newValue);
+    if (isLimiterSwitch (parameterId))
+        requestLatencyUpdate();
+}
+
+void Zutriax_freeAudioProcessor::requestLatencyUpdate()
+{
+    // setLatencySamples notifies the host wrappers, which is not for the
+    // audio thread; hosts may also restore or automate from other threads.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        updateLatency();
+    else
+        latencyUpdateRequested.store (true);
+}
+
+void Zutriax_freeAudioProcessor::updateLatency()
+{
+    setLatencySamples (engine->getLatencySamples());
 }
 
 void Zutriax_freeAudioProcessor::sendToEngine (const juce::String& parameterId, float value)
@@ -141,6 +214,8 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     {
         if (undoGroupingRequested.exchange (false))
             startTimer (undoGroupingTimer, undoGroupingMs);
+        if (latencyUpdateRequested.exchange (false))
+            updateLatency();
         return;
     }
 

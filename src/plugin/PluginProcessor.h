@@ -25,6 +25,13 @@ public:
 
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    // The host's own bypass: the audio passes as late as the reported latency.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    // VST3 hosts are given "Master Bypass" as their bypass switch, so they see
+    // only the table's parameters; elsewhere the host's bypass stays its own.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -77,7 +84,7 @@ public:
         resendSlotControlsTimer = 0,
         undoGroupingTimer = 1,
         stateBusyTimer = 2,   // clears stateBusy 300 ms after a restore
-        // Picks up undo grouping requests from threads that may not touch timers.
+        // Picks up undo grouping and latency requests from threads that may not touch timers.
         crossThreadPollTimer = 3
     };
 
@@ -94,10 +101,19 @@ private:
     void timerCallback (int timerId) override;
     void resendSlotControls();
     void requestUndoGrouping();
+    // Tells the host the latency of the limiters now switched on; from the
+    // message thread, or later from the poll timer.
+    void requestLatencyUpdate();
+    void updateLatency();
+    // Hosts that only learn values when told (LV2) hear every value once,
+    // at the first prepare, when the format wrapper is listening.
+    void announceParameterValues();
 
     std::unique_ptr<ZuTRIAX_EngineMain> engine;
     bool firstBlockDone = false;
     std::atomic<bool> undoGroupingRequested { false };
+    std::atomic<bool> latencyUpdateRequested { false };
+    bool valuesAnnounced = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zutriax_freeAudioProcessor)
 };

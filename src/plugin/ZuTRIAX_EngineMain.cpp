@@ -27,6 +27,8 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
     masterLimiter->setRelease (500.0f);
     masterLimiter->setCeiling (-0.3f);
 
+    prepareAlignment();
+
     for (auto& band : bandBuffers)
     {
         band.setSize (2, initialBufferSize);
@@ -93,6 +95,48 @@ void ZuTRIAX_EngineMain::setParameterById (const juce::String& parameterId, floa
     rightSplit->setParameterById (parameterId, value);
 }
 
+int ZuTRIAX_EngineMain::getLatencySamples() const noexcept
+{
+    int bandLatency = 0;
+    for (auto& stage : bandStages)
+        if (stage->isLimiterSwitchedOn())
+            bandLatency = std::max (bandLatency, stage->getLimiterLookAhead());
+    return bandLatency + (masterLimitOn.load() ? masterLimiter->getLookAhead() : 0);
+}
+
+void ZuTRIAX_EngineMain::prepareAlignment()
+{
+    int bandLookAhead = 0;
+    for (auto& stage : bandStages)
+        bandLookAhead = std::max (bandLookAhead, stage->getLimiterLookAhead());
+    for (auto& delay : bandAlignment)
+        delay.prepare (bandLookAhead);
+    bypassDelay.prepare (bandLookAhead + masterLimiter->getLookAhead());
+}
+
+void ZuTRIAX_EngineMain::alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept
+{
+    int latest = 0;
+    for (int band = 0; band < ParamTable::numBands; ++band)
+    {
+        const auto& stage = *bandStages[(size_t) band];
+        latest = std::max (latest, limiterDelays[(size_t) band]);
+        // A bypassed band's limiter did not run, but its switch still counts.
+        if (stage.isLimiterSwitchedOn())
+            latest = std::max (latest, stage.getLimiterLookAhead());
+    }
+
+    for (int band = 0; band < ParamTable::numBands; ++band)
+        bandAlignment[(size_t) band].process (bandBuffers[(size_t) band], numSamples,
+                                              latest - limiterDelays[(size_t) band]);
+}
+
+void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() >= 2)
+        bypassDelay.process (buffer, buffer.getNumSamples(), getLatencySamples());
+}
+
 void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
 {
     // Keeps the allocation when shrinking, so only a block larger than any
@@ -128,6 +172,8 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
     rightSplit->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& stage : bandStages)
         stage->prepareToPlay (newSampleRate, newBlockSize);
+    // The limiters' look-ahead may follow the rate.
+    prepareAlignment();
 }
 
 float ZuTRIAX_EngineMain::meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept
@@ -165,6 +211,7 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (masterBypassOn.load (std::memory_order_relaxed))
     {
+        passThrough (buffer);
         if (meterReading.load())
             return;
         for (int i = 0; i < 6; ++i)
@@ -205,14 +252,22 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         bandBuffer.copyFrom (1, 0, rightSplitBuffer, band, 0, numSamples);
     }
 
+    bypassDelay.reset();
+
     const bool limiterOn = masterLimitOn.load (std::memory_order_relaxed);
+    std::array<int, ParamTable::numBands> limiterDelays {};
     for (int band = 0; band < ParamTable::numBands; ++band)
     {
         auto& stage = *bandStages[(size_t) band];
         stage.setInputEnabled (limiterOn);
         if (! bandBypassOn[(size_t) band].load (std::memory_order_relaxed))
+        {
             stage.processBlock (bandBuffers[(size_t) band], noMidi);
+            if (stage.limitedLastBlock())
+                limiterDelays[(size_t) band] = stage.getLimiterLookAhead();
+        }
     }
+    alignBands (limiterDelays, numSamples);
 
     // Mute, applied after the band stage, so a bypassed band obeys it too.
     for (int band = 0; band < ParamTable::numBands; ++band)

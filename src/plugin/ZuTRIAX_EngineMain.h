@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bands/AlignmentDelay.h"
 #include "bands/Limiter2.h"
 #include "bands/StereoWidth.h"
 #include "bands/ThreeBandSplitProcessor.h"
@@ -33,6 +34,15 @@ public:
 
     void setParameterById (const juce::String& parameterId, float value) override;
 
+    // Any thread: how late the limiters that are switched on make the output.
+    // The band limiters share one look-ahead (the bands are kept aligned), the
+    // master limiter adds its own.
+    int getLatencySamples() const noexcept;
+
+    // Audio thread: bypassed audio, as late as processed audio would be, so a
+    // host that compensates the latency keeps it in time.
+    void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
+
     // Message thread: copies the latest levels (low L/R, mid L/R, high L/R, out L/R).
     void copyMeterLevels (float* destination) noexcept;
 
@@ -42,6 +52,9 @@ public:
 
 private:
     void resizeBuffers (int numSamples);
+    void prepareAlignment();
+    // Delays each band so that all leave as late as a limited one.
+    void alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept;
     void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
 
@@ -49,6 +62,8 @@ private:
     std::array<std::unique_ptr<ZuTRIAX_BandSignalProcessor>, ParamTable::numBands> bandStages;
     StereoWidth masterStereoWidth;
     std::unique_ptr<Limiter2> masterLimiter;
+    std::array<AlignmentDelay, ParamTable::numBands> bandAlignment;
+    AlignmentDelay bypassDelay;
 
     juce::AudioBuffer<float> leftSplitBuffer { 3, initialBufferSize };
     juce::AudioBuffer<float> rightSplitBuffer { 3, initialBufferSize };

@@ -158,6 +158,7 @@ int main (int argc, char** argv)
         checkVst2RatesAndBlockSizes (context);
         checkVst2Automation (context);
         checkVst2ChunkRoundTrip (context);
+        checkVst2LatencyAndAlignment (context);
         checkVst2AgainstRenderer (context);
     }
     dlclose (library);

@@ -50,5 +50,9 @@ void checkAutomation (HostCheckContext& context);
 // Saved state loaded into a fresh instance saves back to the same bytes.
 void checkStateRoundTrip (HostCheckContext& context);
 
+// Each limiter setting's reported latency is what the output is delayed by,
+// with the three bands still aligned.
+void checkLatencyAndAlignment (HostCheckContext& context);
+
 // Renders of a few settings match zutriax-render's within 1e-6.
 void checkAgainstRenderer (HostCheckContext& context);

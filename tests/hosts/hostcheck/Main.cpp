@@ -70,6 +70,7 @@ int main (int argc, char* argv[])
     timed (log, "rates and block sizes", [&] { checkRatesAndBlockSizes (context); });
     timed (log, "automation", [&] { checkAutomation (context); });
     timed (log, "state", [&] { checkStateRoundTrip (context); });
+    timed (log, "latency", [&] { checkLatencyAndAlignment (context); });
     timed (log, "renderer comparison", [&] { checkAgainstRenderer (context); });
 
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;

@@ -4,8 +4,7 @@ namespace
 {
 constexpr float defaultTolerance = 1.0e-6f;
 
-// What the format wrapper adds beyond the table, for the record. (JUCE's
-// VST3 wrapper stands in 2080 hidden parameters for MIDI controllers.)
+// What the format wrapper adds beyond the table, for the record.
 juce::String describeExtras (const juce::Array<juce::AudioProcessorParameter*>& all,
                              const std::vector<juce::AudioProcessorParameter*>& fromTable)
 {
@@ -63,6 +62,19 @@ void checkParameters (HostCheckContext& context)
                                       + " (" + juce::String (expected.defaultValue) + " of 0.."
                                       + juce::String (expected.end) + ")"))
             ++defaultMismatches;
+    }
+
+    // VST3 keeps the table's order, so the checks above also cover it; the
+    // host's bypass switch is the table's Master Bypass, not one more.
+    if (context.plugin.getFormat() == PluginUnderTest::Format::vst3)
+    {
+        context.log.expect (instance->getParameters().size() == (int) context.reference.size(),
+                            "the VST3 host shows " + juce::String (instance->getParameters().size())
+                                + " parameters, the table has " + juce::String ((int) context.reference.size())
+                                + "; added by the format: " + describeExtras (instance->getParameters(), parameters));
+        const auto masterBypass = RendererReference::indexOf (context.reference, "master_bypass");
+        context.log.expect (masterBypass >= 0 && instance->getBypassParameter() == parameters[(size_t) masterBypass],
+                            "the VST3 host's bypass switch is not Master Bypass");
     }
 
     context.log.summary ("parameters: " + juce::String ((int) context.reference.size()) + " from the table compared by name"

@@ -1,7 +1,10 @@
 #include "Vst2Effect.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 double Vst2Effect::hostSampleRate = 48000.0;
 
@@ -9,10 +12,33 @@ namespace
 {
 VstTimeInfo timeInfo {};
 
-t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void* const, float)
+// The plug-in may call back from its own message thread.
+std::mutex messagesLock;
+std::map<const AEffect*, Vst2Effect::HostMessages> messages;
+
+t_fstPtrInt hostCallback (AEffect* effect, int opcode, int index, t_fstPtrInt, void* const, float opt)
 {
     switch (opcode)
     {
+        case audioMasterAutomate:
+        {
+            const std::lock_guard<std::mutex> lock (messagesLock);
+            auto& record = messages[effect];
+            if (index >= 0)
+            {
+                if ((size_t) index >= record.automatedValues.size())
+                    record.automatedValues.resize ((size_t) index + 1, NAN);
+                record.automatedValues[(size_t) index] = opt;
+            }
+            ++record.automations;
+            return 0;
+        }
+        case audioMasterIOChanged:
+        {
+            const std::lock_guard<std::mutex> lock (messagesLock);
+            ++messages[effect].ioChanges;
+            return 1;
+        }
         case audioMasterVersion:       return 2400;
         case audioMasterGetTime:       return (t_fstPtrInt) &timeInfo;
         case audioMasterGetSampleRate: return (t_fstPtrInt) Vst2Effect::hostSampleRate;
@@ -49,6 +75,7 @@ Vst2Effect::~Vst2Effect()
         return;
     stop();
     dispatch (effClose);
+    clearHostMessages();
 }
 
 t_fstPtrInt Vst2Effect::dispatch (int opcode, int index, t_fstPtrInt value, void* ptr, float opt)
@@ -98,6 +125,21 @@ std::vector<char> Vst2Effect::getChunk()
         return {};
     const char* bytes = static_cast<const char*> (data);
     return std::vector<char> (bytes, bytes + size);
+}
+
+Vst2Effect::HostMessages Vst2Effect::getHostMessages() const
+{
+    const std::lock_guard<std::mutex> lock (messagesLock);
+    auto record = messages[effect];
+    if (record.automatedValues.size() < (size_t) effect->numParams)
+        record.automatedValues.resize ((size_t) effect->numParams, NAN);
+    return record;
+}
+
+void Vst2Effect::clearHostMessages()
+{
+    const std::lock_guard<std::mutex> lock (messagesLock);
+    messages.erase (effect);
 }
 
 void Vst2Effect::setChunk (std::vector<char> chunk)

@@ -46,6 +46,17 @@ public:
     std::vector<char> getChunk();
     void setChunk (std::vector<char> chunk);
 
+    // What the plug-in told the host: the last value of each parameter sent
+    // with audioMasterAutomate (NaN if none), and how many audioMasterAutomate
+    // and audioMasterIOChanged calls arrived.
+    struct HostMessages
+    {
+        std::vector<float> automatedValues;
+        int automations = 0, ioChanges = 0;
+    };
+    HostMessages getHostMessages() const;
+    void clearHostMessages();
+
     // What the host callback answers for audioMasterGetSampleRate.
     static double hostSampleRate;
 

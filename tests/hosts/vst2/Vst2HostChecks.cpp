@@ -1,5 +1,6 @@
 #include "Vst2HostChecks.h"
 #include "../common/FloatWav.h"
+#include "../common/LatencyCases.h"
 #include "../common/RenderCases.h"
 #include "Vst2Check.h"
 
@@ -102,10 +103,22 @@ void checkVst2Parameters (const Vst2CheckContext& context)
                          + std::to_string (expected.normalisedDefault())))
             ++defaultMismatches;
     }
+
+    // Hosts that only learn values when told must hear each one once at the start.
+    effect.start (48000.0, 512);
+    const auto told = effect.getHostMessages();
+    int unannounced = 0;
+    for (int i = 0; i < effect.get()->numParams; ++i)
+        if (! check (told.automatedValues[(size_t) i] == effect.getParameter (i),
+                     "parameter " + std::to_string (i) + " was not announced at the start"))
+            ++unannounced;
+    check (told.automations == effect.get()->numParams,
+           "the start announced " + std::to_string (told.automations) + " values, expected each once");
+
     std::printf ("[VST2] parameters: %d of %zu compared by name (effGetParamName), label (effGetParamLabel) and initial value:"
-                 " %d name, %d label, %d default mismatches\n",
+                 " %d name, %d label, %d default mismatches; %d values announced at the start, %d missing\n",
                  std::min (effect.get()->numParams, (int) context.reference.size()), context.reference.size(),
-                 nameMismatches, labelMismatches, defaultMismatches);
+                 nameMismatches, labelMismatches, defaultMismatches, told.automations, unannounced);
 }
 
 void checkVst2RatesAndBlockSizes (const Vst2CheckContext& context)
@@ -195,23 +208,76 @@ void checkVst2ChunkRoundTrip (const Vst2CheckContext& context)
     check (! saved.empty(), "the saved chunk is empty");
 
     restored.start (sampleRate, 512);
+    restored.clearHostMessages();
     restored.setChunk (saved);
     play (restored, input, 512);
     letPluginSettle (300);
+    const auto told = restored.getHostMessages();
     const auto savedAgain = restored.getChunk();
     check (saved == savedAgain, "chunk saved, loaded into a fresh instance and saved again differs (sizes "
                                     + std::to_string (saved.size()) + " and " + std::to_string (savedAgain.size()) + ")");
 
-    int valueMismatches = 0;
+    int valueMismatches = 0, untold = 0;
     for (int i = 0; i < numParams; ++i)
+    {
         if (! check (std::abs (restored.getParameter (i) - original.getParameter (i)) <= 1.0e-6f,
                      "after loading the chunk, parameter " + std::to_string (i) + " reads " + std::to_string (restored.getParameter (i))
                          + " instead of " + std::to_string (original.getParameter (i))))
             ++valueMismatches;
+        // Hosts that show values from audioMasterAutomate must not go stale.
+        if (! check (told.automatedValues[(size_t) i] == restored.getParameter (i),
+                     "after loading the chunk, the host was last told " + std::to_string (told.automatedValues[(size_t) i])
+                         + " for parameter " + std::to_string (i) + ", which reads " + std::to_string (restored.getParameter (i))))
+            ++untold;
+    }
 
     std::printf ("[VST2] chunk: %zu bytes with all %d parameters moved, loaded into a fresh instance and saved again: %s;"
-                 " %d parameter values differ after loading\n",
-                 saved.size(), numParams, saved == savedAgain ? "identical" : "DIFFERENT", valueMismatches);
+                 " %d parameter values differ after loading, %d not told to the host\n",
+                 saved.size(), numParams, saved == savedAgain ? "identical" : "DIFFERENT", valueMismatches, untold);
+}
+
+void checkVst2LatencyAndAlignment (const Vst2CheckContext& context)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int compareFrom = 24000;
+    const auto input = makeToneSum (sampleRate, 1.5);
+    const StereoSignal silence { std::vector<float> (8 * blockSize), std::vector<float> (8 * blockSize) };
+
+    struct Run { StereoSignal output; int latency = -1; int ioChanges = 0; };
+    std::vector<Run> runs;
+    for (const auto& latencyCase : latencyCases())
+    {
+        Vst2Effect effect (context.entry);
+        if (! check (effect.isValid(), "latency: no effect"))
+            return;
+        effect.start (sampleRate, blockSize);
+        for (const auto& id : latencyCase.switchedOn)
+            effect.setParameter (RendererReference::indexOf (context.reference, id), 1.0f);
+        play (effect, silence, blockSize);
+        letPluginSettle (200);   // the host hears of a new latency from the plug-in's message thread
+        runs.push_back ({ play (effect, input, blockSize), effect.get()->initialDelay, effect.getHostMessages().ioChanges });
+    }
+
+    const auto& reference = runs.front();
+    check (reference.latency == 0, "with every limiter off initialDelay is " + std::to_string (reference.latency));
+    std::string figures;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        const auto& name = latencyCases()[i].name;
+        const auto& run = runs[i];
+        const double deviation = differenceWhenDelayed (run.output, reference.output, run.latency, compareFrom);
+        check (i == 0 || (run.latency > 0 && run.ioChanges > 0),
+               name + ": initialDelay " + std::to_string (run.latency) + " after " + std::to_string (run.ioChanges)
+                   + " audioMasterIOChanged calls");
+        check (deviation <= 1.0e-6, name + ": the output is not the unlimited output " + std::to_string (run.latency)
+                                        + " samples late (largest difference " + describeDeviation (deviation) + ")");
+        figures += (i == 0 ? "" : "; ") + name + ": " + std::to_string (run.latency) + " samples, " + describeDeviation (deviation);
+    }
+    check (runs.size() == 4 && runs[3].latency == runs[1].latency + runs[2].latency,
+           "band and master limiters together do not report the sum of their latencies");
+    std::printf ("[VST2] latency at 48 kHz (initialDelay) and the output against the unlimited one delayed by it: %s\n",
+                 figures.c_str());
 }
 
 void checkVst2AgainstRenderer (const Vst2CheckContext& context)

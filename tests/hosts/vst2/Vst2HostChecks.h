@@ -17,4 +17,5 @@ void checkVst2Parameters (const Vst2CheckContext& context);
 void checkVst2RatesAndBlockSizes (const Vst2CheckContext& context);
 void checkVst2Automation (const Vst2CheckContext& context);
 void checkVst2ChunkRoundTrip (const Vst2CheckContext& context);
+void checkVst2LatencyAndAlignment (const Vst2CheckContext& context);
 void checkVst2AgainstRenderer (const Vst2CheckContext& context);
