@@ -62,6 +62,20 @@ public:
         return read (delaySamples, linearShare, previousOutput);
     }
 
+    float readBlended (float delaySamples, float linearShare, float& tapState) const noexcept
+    {
+        return read (delaySamples, linearShare, tapState);
+    }
+
+    // The linear share for a read that moves by `samplesPerSample` against a
+    // fixed delay: none up to 0.05 (slow LFO sweeps keep the allpass read and
+    // its sound), all of it from 0.25 on.
+    static float linearShareAtSpeed (float samplesPerSample) noexcept
+    {
+        constexpr float allpassUpTo = 0.05f, linearFrom = 0.25f;
+        return std::clamp ((samplesPerSample - allpassUpTo) / (linearFrom - allpassUpTo), 0.0f, 1.0f);
+    }
+
     void write (float x) noexcept
     {
         if (length == 0)

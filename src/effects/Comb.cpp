@@ -1,6 +1,5 @@
 #include "effects/Comb.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -13,18 +12,6 @@ constexpr float feedbackCutoffHz = 80.0f;
 constexpr float minimumSweep = 0.2f;
 // Fixed level of the voice against the dry signal.
 constexpr float voiceLevel = 1.2f;
-// At fast Rates with long Delays the sweep moves the read by up to two
-// samples per sample, where the allpass read pumps energy into the loop.
-// From this speed on (samples per sample; the default Rate stays below
-// 0.04) the read turns towards linear interpolation, fully linear at
-// linearSweepSpeed; slower sweeps keep the allpass read and its sound.
-constexpr float allpassSweepSpeed = 0.05f;
-constexpr float linearSweepSpeed = 0.25f;
-
-float linearShareAt (float sweepSpeed) noexcept
-{
-    return std::clamp ((sweepSpeed - allpassSweepSpeed) / (linearSweepSpeed - allpassSweepSpeed), 0.0f, 1.0f);
-}
 } // namespace
 
 CombKernel::CombKernel (float sampleRate)
@@ -72,8 +59,11 @@ void CombKernel::renderWet (const float* x, const float* phase, float* wet, int 
     {
         const float t = ModulationLaws::triangle (phase[i]);
         const float h = t * t * depth;
+        // At fast Rates with long Delays the sweep moves the read by up to two
+        // samples per sample, where the allpass read alone pumps energy into
+        // the loop; it turns linear there (the default Rate stays below 0.04).
         const float delay = longestDelay * (0.9f * h + 0.1f);
-        const float voice = line.readBlended (delay, linearShareAt (std::abs (delay - previousDelay)));
+        const float voice = line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - previousDelay)));
         previousDelay = delay;
         line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
         wet[i] = voiceLevel * voice;
