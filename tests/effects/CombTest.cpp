@@ -120,6 +120,30 @@ TEST (Comb, FastestLongestSweepAtFullFeedbackDiesAway)
     }
 }
 
+TEST (Comb, EveryCornerAtFullFeedbackFallsBelowMinus60dBFSWithin30Seconds)
+{
+    // FB 1 rings for a long time, longest with the delay held long (Rate 0),
+    // but it must end: a second of full-scale noise, then 30 s of silence.
+    constexpr int sampleRate = 44100;
+    for (int corner = 0; corner < 16; ++corner)
+    {
+        for (const bool width : { false, true })
+        {
+            const Knobs knobs { (float) (corner & 1), (float) ((corner >> 1) & 1), (float) ((corner >> 2) & 1), 1.0f,
+                                (float) ((corner >> 3) & 1) };
+            SCOPED_TRACE (testing::Message() << "Rate " << knobs[0] << ", Mod " << knobs[1] << ", Delay " << knobs[2]
+                                             << ", D/W " << knobs[4] << ", Width " << width);
+            auto effect = makeSettled (comb, knobs, width, (double) sampleRate);
+            Stereo input { noise (sampleRate, 21, 1.0f), noise (sampleRate, 22, 1.0f) };
+            input.left.resize ((size_t) (31 * sampleRate), 0.0f);
+            input.right.resize ((size_t) (31 * sampleRate), 0.0f);
+            const auto out = run (*effect, input);
+            EXPECT_LT (rms (out.left, 30 * sampleRate, 31 * sampleRate), 1.0e-3);
+            EXPECT_LT (rms (out.right, 30 * sampleRate, 31 * sampleRate), 1.0e-3);
+        }
+    }
+}
+
 TEST (Comb, ResetRestoresDefaultsAndClearsTheDelay)
 {
     expectResetRestoresDefaults (comb, { 0.3f, 0.5f, 0.5f, 0.5f, 0.5f }, false);
