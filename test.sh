@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything, runs every test through CTest, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the race storm
-# under ThreadSanitizer and the loaders under libFuzzer.
+# under ThreadSanitizer and the loaders and the audio path under libFuzzer.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing_packages
@@ -14,5 +14,5 @@ run_sanitized_unit_tests
 echo "Race storm under ThreadSanitizer:"
 run_thread_sanitizer_storm
 
-echo "Loaders under libFuzzer:"
+echo "Loaders and the audio path under libFuzzer:"
 run_loader_fuzzers

@@ -66,15 +66,17 @@ run_thread_sanitizer_storm() {
 
 # The host chunk, preset file and settings file loaders under libFuzzer
 # (clang, with ASan and UBSan), each for ZUTRIAX_FUZZ_SECONDS (default 20)
-# from seeds the plug-in writes itself. A crash, a sanitizer report, a hang
-# or non-finite audio fails the run and leaves the input beside the log in
-# build-fuzz/fuzz-run/. New inputs collect in build-fuzz/fuzz-corpus/.
+# from seeds the plug-in writes itself, then the audio path for as long.
+# A crash, a sanitizer report, a hang or non-finite audio fails the run and
+# leaves the input beside the log in build-fuzz/fuzz-run/. New inputs
+# collect in build-fuzz/fuzz-corpus/.
 run_loader_fuzzers() {
     local dir="$ROOT/build-fuzz" seconds="${ZUTRIAX_FUZZ_SECONDS:-20}"
     export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_FUZZ=ON -DZUTRIAX_BENCH=OFF \
           -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-    cmake --build "$dir" -j"$(nproc)" --target zutriax-fuzz-seeds zutriax-fuzz-chunk zutriax-fuzz-preset zutriax-fuzz-settings
+    cmake --build "$dir" -j"$(nproc)" --target zutriax-fuzz-seeds zutriax-fuzz-chunk zutriax-fuzz-preset zutriax-fuzz-settings \
+          zutriax-fuzz-audio
 
     local run="$dir/fuzz-run"
     rm -rf "$run"
@@ -100,4 +102,18 @@ run_loader_fuzzers() {
             /^stat::new_units_added/          { added = $NF }
             END { printf "%s loader: %d runs, %d exec/s, %d new inputs\n", loader, runs, speed, added }' "$run/$loader.log"
     done
+
+    # The audio path needs no seeds: its inputs are choices, not files.
+    mkdir -p "$dir/fuzz-corpus/audio"
+    if ! env "${environment[@]}" "$dir/tests/fuzz/zutriax-fuzz-audio" \
+             -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$run/audio-" \
+             "$dir/fuzz-corpus/audio" >"$run/audio.log" 2>&1; then
+        tail -n 60 "$run/audio.log"
+        echo "Fuzzing the audio path failed; the input is in $run/"
+        return 1
+    fi
+    awk '/^stat::number_of_executed_units/ { runs = $NF }
+         /^stat::average_exec_per_sec/     { speed = $NF }
+         /^stat::new_units_added/          { added = $NF }
+         END { printf "audio path: %d runs, %d exec/s, %d new inputs\n", runs, speed, added }' "$run/audio.log"
 }

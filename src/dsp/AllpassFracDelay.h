@@ -48,6 +48,47 @@ public:
     // several taps at once: each tap needs its own, or they smear into each other.
     float readFractional (float delaySamples, float& tapState) const noexcept
     {
+        return read (delaySamples, 0.0f, tapState);
+    }
+
+    // The same read moved towards plain linear interpolation by linearShare
+    // (0: the allpass read above, 1: linear). For a delay that moves by a good
+    // part of a sample every sample: the allpass recursion then no longer
+    // matches the taps it reads and adds energy, mostly near Nyquist, which a
+    // feedback loop near 1 turns into a runaway. Linear interpolation only
+    // ever weighs two stored samples, so it cannot add any.
+    float readBlended (float delaySamples, float linearShare) noexcept
+    {
+        return read (delaySamples, linearShare, previousOutput);
+    }
+
+    float readBlended (float delaySamples, float linearShare, float& tapState) const noexcept
+    {
+        return read (delaySamples, linearShare, tapState);
+    }
+
+    // The linear share for a read that moves by `samplesPerSample` against a
+    // fixed delay: none up to 0.05 (slow LFO sweeps keep the allpass read and
+    // its sound), all of it from 0.25 on.
+    static float linearShareAtSpeed (float samplesPerSample) noexcept
+    {
+        constexpr float allpassUpTo = 0.05f, linearFrom = 0.25f;
+        return std::clamp ((samplesPerSample - allpassUpTo) / (linearFrom - allpassUpTo), 0.0f, 1.0f);
+    }
+
+    void write (float x) noexcept
+    {
+        if (length == 0)
+            return;
+
+        buffer[(size_t) writePos] = x;
+        if (++writePos >= length)
+            writePos = 0;
+    }
+
+private:
+    float read (float delaySamples, float linearShare, float& tapState) const noexcept
+    {
         if (length == 0)
             return 0.0f;
 
@@ -67,23 +108,17 @@ public:
         if (older < 0)
             older += length;
 
-        const float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        if (linearShare > 0.0f)
+        {
+            const float linear = eta * buffer[(size_t) newer] + (1.0f - eta) * buffer[(size_t) older];
+            y += linearShare * (linear - y);
+        }
         // The offset keeps the feedback term out of denormals in silence.
         tapState = y + 1.0e-25f;
         return y;
     }
 
-    void write (float x) noexcept
-    {
-        if (length == 0)
-            return;
-
-        buffer[(size_t) writePos] = x;
-        if (++writePos >= length)
-            writePos = 0;
-    }
-
-private:
     std::vector<float> buffer;
     int length = 0;
     int writePos = 0;

@@ -59,7 +59,12 @@ void CombKernel::renderWet (const float* x, const float* phase, float* wet, int 
     {
         const float t = ModulationLaws::triangle (phase[i]);
         const float h = t * t * depth;
-        const float voice = line.readFractional (longestDelay * (0.9f * h + 0.1f));
+        // At fast Rates with long Delays the sweep moves the read by up to two
+        // samples per sample, where the allpass read alone pumps energy into
+        // the loop; it turns linear there (the default Rate stays below 0.04).
+        const float delay = longestDelay * (0.9f * h + 0.1f);
+        const float voice = line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - previousDelay)));
+        previousDelay = delay;
         line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
         wet[i] = voiceLevel * voice;
     }

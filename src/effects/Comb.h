@@ -32,6 +32,7 @@ private:
     RampedValue mod { 0.5f };
     RampedValue feedback { 0.5f };
     AllpassFracDelay line;
+    float previousDelay = 0.0f; // samples; how fast the sweep moves picks the read
     OnePoleTpt feedbackHighpass;
 };
 

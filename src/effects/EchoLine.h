@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 // One line of a feedback delay (Delay, EnvDelay and each side of PingPong):
 // the read time glides towards its target, so a turned Time knob bends the
@@ -36,8 +37,16 @@ public:
         glide.fill (targetSeconds, secondsOut, numSamples);
     }
 
-    // Per sample: read first, then write.
-    float read (float seconds) noexcept { return memory.readFractional (seconds * sampleRate); }
+    // Per sample: read first, then write. While the time glides fast (a
+    // turned knob, a loud block in EnvDelay) the allpass read would boost the
+    // highs far above the input; there it turns linear, as the swept delays do.
+    float read (float seconds) noexcept
+    {
+        const float samples = seconds * sampleRate;
+        const float speed = std::abs (samples - previousSamples);
+        previousSamples = samples;
+        return memory.readBlended (samples, AllpassFracDelay::linearShareAtSpeed (speed));
+    }
     float feedback (float repeat, float loopGain) noexcept { return dcBlocker.process (loopGain * repeat); }
     void write (float x) noexcept { memory.write (x); }
 
@@ -66,6 +75,7 @@ private:
     DcBlocker dcBlocker;
     DelayTimeGlide glide;
     float sampleRate = 44100.0f;
+    float previousSamples = 0.0f; // the last read's delay, for how fast the time moves
 };
 
 // Dips a delay's feedback while its time changes, so the repeats already in

@@ -28,12 +28,12 @@ inline float feedbackCurve (float knob, float span, float floor) noexcept
     return span * (1.0f - depthCurve (1.0f - knob)) + floor;
 }
 
-// Guard for feedback loops that can gain energy: exactly linear up to
+// Last-resort guard for feedback loops near 1: exactly linear up to
 // +12 dBFS, then bending smoothly towards +18 dBFS, never beyond. A swept
 // delay read through the allpass interpolator pumps energy into the loop
 // (near Nyquist as the delay shrinks, everywhere once it moves faster than a
-// sample per sample); with feedback near 1 that outgrows the loop's loss and
-// would run to infinity within seconds.
+// sample per sample); the loops that sweep fast read linearly there, and this
+// keeps whatever is left from ever running away.
 inline float limitFeedback (float x) noexcept
 {
     constexpr float knee = 4.0f;

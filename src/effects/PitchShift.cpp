@@ -126,15 +126,23 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     if (offsetActive)
         offsetRamp.setRate (b);
 
+    // A voice's read moves through the ring at |ratio - 1| samples per
+    // sample. Far from 1 the allpass read no longer fits the taps it reads
+    // and boosts the top octave (by up to 30 dB an octave up), so those
+    // voices read linearly; detuning and small shifts keep the allpass read.
+    const float mainShare = AllpassFracDelay::linearShareAtSpeed (std::abs (a) * (float) ringLength / engineRate);
+    const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) ringLength / engineRate);
+
     const auto gains = mix.nextBlock (numSamples);
     if (offsetActive)
-        render<true> (left, right, numSamples, gains);
+        render<true> (left, right, numSamples, gains, mainShare, offsetShare);
     else
-        render<false> (left, right, numSamples, gains);
+        render<false> (left, right, numSamples, gains, mainShare, offsetShare);
 }
 
 template <bool offsetVoice>
-void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains) noexcept
+void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
+                               float mainShare, float offsetShare) noexcept
 {
     constexpr float ringSpan = (float) ringLength;
     const float dry = gains.dry;
@@ -147,8 +155,8 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
         const float windowP1 = windowAt (p1);
         const float windowQ1 = windowAt (q1);
 
-        const float wetLeft = windowP1 * leftRing.readFractional (p1 * ringSpan, leftTap1)
-                              + windowQ1 * leftRing.readFractional (q1 * ringSpan, leftTap2);
+        const float wetLeft = windowP1 * leftRing.readBlended (p1 * ringSpan, mainShare, leftTap1)
+                              + windowQ1 * leftRing.readBlended (q1 * ringSpan, mainShare, leftTap2);
         leftRing.write (left[i]);
 
         float wetRight;
@@ -156,13 +164,13 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
         {
             float p2, q2;
             offsetRamp.next (p2, q2);
-            wetRight = windowAt (p2) * rightRing.readFractional (p2 * ringSpan, rightTap1)
-                       + windowAt (q2) * rightRing.readFractional (q2 * ringSpan, rightTap2);
+            wetRight = windowAt (p2) * rightRing.readBlended (p2 * ringSpan, offsetShare, rightTap1)
+                       + windowAt (q2) * rightRing.readBlended (q2 * ringSpan, offsetShare, rightTap2);
         }
         else
         {
-            wetRight = windowP1 * rightRing.readFractional (p1 * ringSpan, rightTap1)
-                       + windowQ1 * rightRing.readFractional (q1 * ringSpan, rightTap2);
+            wetRight = windowP1 * rightRing.readBlended (p1 * ringSpan, mainShare, rightTap1)
+                       + windowQ1 * rightRing.readBlended (q1 * ringSpan, mainShare, rightTap2);
         }
         rightRing.write (right[i]);
 

@@ -53,7 +53,8 @@ private:
     };
 
     template <bool offsetVoice>
-    void render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains) noexcept;
+    void render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains, float mainShare,
+                 float offsetShare) noexcept;
 
     // After a change of Shift, Offset, Detune or direction; until the first
     // one a new engine stands still.

@@ -1,5 +1,6 @@
 #include "plugin/ZuTRIAX_EngineMain.h"
 #include "dsp/FastSqrt.h"
+#include "dsp/InputSanitiser.h"
 
 namespace
 {
@@ -195,6 +196,9 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const int numSamples = buffer.getNumSamples();
     if (buffer.getNumChannels() < 2 || numSamples <= 0)
         return;
+
+    // NaN, Inf or absurd levels from upstream must not reach a feedback path.
+    InputSanitiser::sanitise (buffer.getArrayOfWritePointers(), 2, numSamples);
 
     for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
