@@ -28,6 +28,8 @@ public:
     // one ramp step per block.
     void process (float* left, float* right, int numSamples) noexcept;
 
+    bool isRamping() const noexcept { return width.isSmoothing(); }
+
 private:
     void updateGains (float w) noexcept;
 

@@ -77,6 +77,14 @@ void ZuTRIAX_BandSignalProcessor::setParameterById (const juce::String& paramete
     slot->setParameterById (parameterId, value);
 }
 
+bool ZuTRIAX_BandSignalProcessor::isGliding() const noexcept
+{
+    for (const auto* gain : { &inputGain, &outputGain, &panLeft, &panRight })
+        if (gain->isSmoothing())
+            return true;
+    return width.isRamping() || slot->isGliding();
+}
+
 void ZuTRIAX_BandSignalProcessor::setSlotOrder (int code) noexcept
 {
     // With one slot per band the order changes nothing audible; it is kept

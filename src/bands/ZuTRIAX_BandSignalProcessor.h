@@ -26,6 +26,8 @@ public:
 
     void setParameterById (const juce::String& parameterId, float value) override;
 
+    bool isGliding() const noexcept override;
+
     // Set by the engine before every block: the input gain only acts while
     // the master limiter is on.
     void setInputEnabled (bool enabled) noexcept { inputEnabled.store (enabled); }

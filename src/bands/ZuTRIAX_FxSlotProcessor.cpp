@@ -57,6 +57,15 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
     }
 }
 
+bool ZuTRIAX_FxSlotProcessor::isGliding() const noexcept
+{
+    // An effect that is switched off does not run, so it cannot move either.
+    if (slotOff.load())
+        return false;
+    return EffectCatalogue::selectableType (selectedType.load()) != runningType
+        || effects[(size_t) runningType]->isGliding();
+}
+
 void ZuTRIAX_FxSlotProcessor::handOverControls (int type)
 {
     if (type == 0)

@@ -25,6 +25,9 @@ public:
 
     void setParameterById (const juce::String& parameterId, float value) override;
 
+    // A type chosen since the last block counts as moving: it starts with that block.
+    bool isGliding() const noexcept override;
+
     // The type chosen last, 0 to 28 (21 and above select nothing).
     int getSelectedType() const noexcept { return selectedType.load(); }
     bool isSlotOff() const noexcept { return slotOff.load(); }

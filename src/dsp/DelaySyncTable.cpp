@@ -64,23 +64,23 @@ float delaySeconds (float knob, bool synced, float maxSeconds, float tempoBpm) n
 void DelayTimeGlide::setSampleRate (float sampleRate) noexcept
 {
     // ln 2 per 80 ms; the floor of one sample keeps absurdly low rates stable.
-    glideCoefficient = 0.693147f / std::max (1.0f, 0.08f * sampleRate);
+    glideCoefficient = 0.693147 / std::max (1.0, 0.08 * (double) sampleRate);
 }
 
 void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
 {
-    if (target == current)
+    if ((double) target == current)
     {
-        std::fill (out, out + numSamples, current);
+        std::fill (out, out + numSamples, target);
         return;
     }
 
-    float d = current;
+    double d = current;
     for (int i = 0; i < numSamples; ++i)
     {
         // The offset keeps a glide towards 0 out of denormals.
-        d = d + (target - d) * glideCoefficient + 1.0e-25f;
-        out[i] = d;
+        d = d + ((double) target - d) * glideCoefficient + 1.0e-25;
+        out[i] = (float) d;
     }
     current = d;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Knob-to-time laws shared by every effect with a delay time control, and the
 // glide that moves a delay line's read time towards the chosen one.
 
@@ -26,12 +28,19 @@ public:
     void setSampleRate (float sampleRate) noexcept;
 
     void jumpTo (float value) noexcept { current = value; }
-    float getCurrent() const noexcept { return current; }
+    float getCurrent() const noexcept { return (float) current; }
+
+    // Within a microsecond, far under a sample: the exponential glide only
+    // ever approaches its target.
+    bool hasReached (float target) const noexcept { return std::abs ((double) target - current) <= 1.0e-6; }
 
     // Writes the glided value for each of numSamples samples.
     void fill (float target, float* out, int numSamples) noexcept;
 
 private:
-    float current = 0.0f;
-    float glideCoefficient = 0.693147f / (0.08f * 44100.0f);
+    // Double: in float a step of the glide is lost in rounding once it is
+    // under half a unit of the time, which left a 0.6 s time stuck 8 samples
+    // (at 48 kHz) short of its target for good.
+    double current = 0.0;
+    double glideCoefficient = 0.693147 / (0.08 * 44100.0);
 };

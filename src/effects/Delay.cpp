@@ -108,6 +108,12 @@ void SimpleDelayChannel::reset (float newSeconds) noexcept
     hicut.reset();
 }
 
+bool SimpleDelayChannel::isGliding() const noexcept
+{
+    return time.isSmoothing() || ! line.hasReached (time.getTargetValue()) || duck.isDipping()
+        || feedback.isSmoothing() || level.isSmoothing() || panGain.isSmoothing() || cutoff.isSmoothing();
+}
+
 void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
 {
     const float loopGain = EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());

@@ -33,6 +33,7 @@ public:
     void retime (float seconds) noexcept;
     void reset (float seconds) noexcept;
     void process (float* samples, int numSamples) noexcept;
+    bool isGliding() const noexcept;
 
     static float hicutHz (float knob) noexcept;
 
@@ -70,6 +71,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
+    bool isGliding() const noexcept override { return left != nullptr && (left->isGliding() || right->isGliding()); }
 
 private:
     void growScratch (int numSamples);

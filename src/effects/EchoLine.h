@@ -32,6 +32,7 @@ public:
     }
 
     void jumpTo (float seconds) noexcept { glide.jumpTo (seconds); }
+    bool hasReached (float targetSeconds) const noexcept { return glide.hasReached (targetSeconds); }
     void glideTowards (float targetSeconds, float* secondsOut, int numSamples) noexcept
     {
         glide.fill (targetSeconds, secondsOut, numSamples);
@@ -106,6 +107,11 @@ public:
         if (! gain.isSmoothing() && gain.getTargetValue() != 1.0f)
             gain.setValue (1.0f);
         return value;
+    }
+
+    bool isDipping() const noexcept
+    {
+        return pending.load (std::memory_order_relaxed) >= 0.0f || gain.isSmoothing() || gain.getTargetValue() != 1.0f;
     }
 
     // Audio thread: no dip, nothing pending.

@@ -79,11 +79,18 @@ void EnvDelayChannel::reset (float newSeconds) noexcept
     line.clear();
 }
 
+bool EnvDelayChannel::isGliding() const noexcept
+{
+    return time.isSmoothing() || ! line.hasReached (glideTarget) || duck.isDipping()
+        || feedback.isSmoothing() || level.isSmoothing() || panGain.isSmoothing();
+}
+
 void EnvDelayChannel::process (float* samples, int numSamples, float timeOffsetSeconds) noexcept
 {
     const float feedbackGain = feedback.getNextValue();
     const float modulatedSeconds = std::clamp (time.getNextValue() + timeOffsetSeconds, shortestSeconds, longestSeconds);
     line.glideTowards (modulatedSeconds, seconds.data(), numSamples);
+    glideTarget = modulatedSeconds;
 
     const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
     line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);

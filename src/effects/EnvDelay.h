@@ -31,6 +31,7 @@ public:
     void retime (float seconds) noexcept;
     void reset (float seconds) noexcept;
     void process (float* samples, int numSamples, float timeOffsetSeconds) noexcept;
+    bool isGliding() const noexcept;
 
 private:
     void setRamps() noexcept;
@@ -47,6 +48,7 @@ private:
     BlockGainRamp repeatsGain { level.getCurrentValue() * panGain.getCurrentValue() };
 
     EchoLine line;
+    float glideTarget = 0.0f; // the time the line glided towards last
     std::vector<float> wet, seconds;
 };
 
@@ -64,6 +66,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
+    bool isGliding() const noexcept override { return left != nullptr && (left->isGliding() || right->isGliding()); }
 
     static float envelopeAmountForKnob (float knob) noexcept;
 

@@ -166,13 +166,22 @@ void PingPongLines::reset (float newSeconds) noexcept
     rightLine.clear();
 }
 
+bool PingPongLines::isGliding() const noexcept
+{
+    return time.isSmoothing() || offset.isSmoothing() || ! leftLine.hasReached (leftGlideTarget)
+        || ! rightLine.hasReached (rightGlideTarget) || duck.isDipping() || feedback.isSmoothing()
+        || centre.isSmoothing() || level.isSmoothing();
+}
+
 void PingPongLines::process (float* leftSamples, float* rightSamples, int numSamples) noexcept
 {
     const float feedbackGain = feedback.getNextValue();
     const float leftTime = time.getNextValue();
     const float offsetNow = offset.getNextValue();
-    leftLine.glideTowards (leftTime, leftSeconds.data(), numSamples);
-    rightLine.glideTowards (offsetNow * leftTime, rightSeconds.data(), numSamples);
+    leftGlideTarget = leftTime;
+    rightGlideTarget = offsetNow * leftTime;
+    leftLine.glideTowards (leftGlideTarget, leftSeconds.data(), numSamples);
+    rightLine.glideTowards (rightGlideTarget, rightSeconds.data(), numSamples);
 
     // While the centre moves the two sides take successive steps, so the ramp
     // runs at twice the block rate.

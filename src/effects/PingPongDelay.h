@@ -58,6 +58,7 @@ public:
     void retime (float seconds) noexcept;
     void reset (float seconds) noexcept;
     void process (float* leftSamples, float* rightSamples, int numSamples) noexcept;
+    bool isGliding() const noexcept;
 
     static float offsetFactor (float knob) noexcept;
     static float bandPassHz (float knob) noexcept;
@@ -77,6 +78,7 @@ private:
     std::atomic<bool> bandPassOn { false };
 
     EchoLine leftLine, rightLine;
+    float leftGlideTarget = 0.0f, rightGlideTarget = 0.0f; // what the lines glided towards last
     RepeatsBandPass leftBandPass, rightBandPass;
     std::vector<float> leftWet, rightWet, leftSeconds, rightSeconds;
 };
@@ -94,6 +96,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
+    bool isGliding() const noexcept override { return lines != nullptr && lines->isGliding(); }
 
 private:
     void growScratch (int numSamples);

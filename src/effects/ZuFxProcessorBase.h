@@ -43,6 +43,12 @@ public:
     void setTempo (float bpm) noexcept { tempo.store (bpm, std::memory_order_relaxed); }
     float getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
 
+    // Audio thread: true while a gain, pan or time is still on its way to the
+    // value last set. A fresh instance glides in from its start values; a host
+    // has long finished that before playback, and the offline renderer runs
+    // silence until it is over.
+    virtual bool isGliding() const noexcept { return false; }
+
     // Routing by parameter ID; stages ignore IDs they do not own.
     virtual void setParameterById (const juce::String& parameterId, float value) { juce::ignoreUnused (parameterId, value); }
 

@@ -235,6 +235,13 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     }
 }
 
+void Zutriax_freeAudioProcessor::finishPendingRestore()
+{
+    for (const int timerId : { resendSlotControlsTimer, stateBusyTimer })
+        if (isTimerRunning (timerId))
+            timerCallback (timerId);
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new Zutriax_freeAudioProcessor();

@@ -57,6 +57,11 @@ public:
     void applySlotOrder (int band);
     void startSlotResend (int delayMs) { startTimer (resendSlotControlsTimer, delayMs); }
 
+    // Runs the restore steps still waiting on their timers (the slot re-send,
+    // the end of stateBusy) at once, on the message thread, for tools that
+    // have no reason to wait wall-clock time before processing.
+    void finishPendingRestore();
+
     // For tests and tools that inspect the signal path.
     ZuTRIAX_EngineMain& getEngine() noexcept { return *engine; }
 

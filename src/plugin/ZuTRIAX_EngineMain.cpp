@@ -138,6 +138,24 @@ void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
         bypassDelay.process (buffer, buffer.getNumSamples(), getLatencySamples());
 }
 
+bool ZuTRIAX_EngineMain::isGliding() const noexcept
+{
+    if (masterBypassOn.load (std::memory_order_relaxed))
+        return false;
+
+    for (const auto* gain : { &masterInputGain, &masterOutputGain, &masterPanLeft, &masterPanRight })
+        if (gain->isSmoothing())
+            return true;
+    if (masterStereoWidth.isRamping())
+        return true;
+
+    for (int band = 0; band < ParamTable::numBands; ++band)
+        if (muteGain[(size_t) band].isSmoothing()
+            || (! bandBypassOn[(size_t) band].load (std::memory_order_relaxed) && bandStages[(size_t) band]->isGliding()))
+            return true;
+    return false;
+}
+
 void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
 {
     // Keeps the allocation when shrinking, so only a block larger than any

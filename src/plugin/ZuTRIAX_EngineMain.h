@@ -43,6 +43,10 @@ public:
     // host that compensates the latency keeps it in time.
     void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Master gains, pans and width, and every band that runs. With the master
+    // bypass on nothing moves, and nothing is heard of it either.
+    bool isGliding() const noexcept override;
+
     // Message thread: copies the latest levels (low L/R, mid L/R, high L/R, out L/R).
     void copyMeterLevels (float* destination) noexcept;
 

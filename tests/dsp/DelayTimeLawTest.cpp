@@ -84,6 +84,29 @@ TEST (DelayTimeGlide, ContinuesAcrossBlocks)
     EXPECT_EQ (a, b);
 }
 
+// The glide keeps closing in until it is within a microsecond of the time,
+// at any rate, instead of stopping where its steps round away to nothing.
+TEST (DelayTimeGlide, ArrivesAtTheTargetAndSaysSo)
+{
+    const struct { float sampleRate, from, to; } cases[] = {
+        { 48000.0f, 0.35f, 0.6f }, { 44100.0f, 4.0f, 0.03f }, { 192000.0f, 0.03f, 3.99f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        DelayTimeGlide glide;
+        glide.setSampleRate (c.sampleRate);
+        glide.jumpTo (c.from);
+        EXPECT_FALSE (glide.hasReached (c.to));
+
+        // 40 halvings take any distance here far below a microsecond.
+        std::vector<float> out ((size_t) (40 * 0.08f * c.sampleRate));
+        glide.fill (c.to, out.data(), (int) out.size());
+        EXPECT_TRUE (glide.hasReached (c.to));
+        EXPECT_NEAR (out.back(), c.to, 1.0e-6f);
+    }
+}
+
 // Settled on the target, the block is the target itself, with no
 // anti-denormal offset creeping in.
 TEST (DelayTimeGlide, OnTargetFillsAConstantBlock)

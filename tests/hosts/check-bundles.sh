@@ -22,6 +22,8 @@ ln -s "$(cd "$lv2_bundle" && pwd)" "$home/.lv2/"
 info=$(HOME="$home" lv2info urn:zuvane:zu-triax-free) || fail "lv2info cannot read the bundle"
 grep -q "Name: *ZU-TRIAX_free" <<<"$info" || fail "LV2 plug-in name"
 grep -q "Author: *Zuvane" <<<"$info" || fail "LV2 author"
+# No address is published; an empty one would read as the path of dsp.ttl.
+! grep -q "Author Email" <<<"$info" || fail "LV2 author e-mail: $(grep "Author Email" <<<"$info")"
 
 # JUCE publishes parameters as LV2 parameters (patch messages) in dsp.ttl.
 labels=$(grep -A1 'a lv2:Parameter' "$lv2_bundle/dsp.ttl" | sed -n 's/.*rdfs:label "\(.*\)".*/\1/p')

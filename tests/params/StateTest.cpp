@@ -142,3 +142,35 @@ TEST (State, SlotControlsAreResentAfterARestore)
         expected.add ("lowband_fx1button" + juce::String (button));
     EXPECT_EQ (processor.sent, expected);
 }
+
+// A tool that renders right away finishes a restore at once: the same
+// re-send of the slot controls, the busy flag down, nothing left on a timer.
+TEST (State, APendingRestoreCanBeFinishedAtOnce)
+{
+    struct CountingProcessor final : Zutriax_freeAudioProcessor
+    {
+        void sendToEngine (const juce::String& id, float value) override
+        {
+            if (id.startsWith ("lowband_fx1") || id == "lowband_slotonoff1")
+                ++slotControlsSent;
+            Zutriax_freeAudioProcessor::sendToEngine (id, value);
+        }
+        int slotControlsSent = 0;
+    };
+
+    CountingProcessor processor;
+    processor.setParameterNormalised (ParamTable::indexOf ("lowband_fxslot1"), 1.0f / 28.0f);
+    juce::XmlElement element (StateElement::tag);
+    processor.writeState (element);
+    processor.restoreState (element);
+    ASSERT_TRUE (processor.stateBusy.load());
+
+    processor.slotControlsSent = 0;
+    processor.finishPendingRestore();
+    EXPECT_EQ (processor.slotControlsSent, 10); // on/off, five knobs, four buttons
+    EXPECT_FALSE (processor.stateBusy.load());
+
+    processor.slotControlsSent = 0;
+    pumpMessages (400);
+    EXPECT_EQ (processor.slotControlsSent, 0);
+}

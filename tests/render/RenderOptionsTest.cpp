@@ -16,7 +16,7 @@ ParseResult parseLine (const juce::String& line)
 TEST (RenderOptions, RenderWithEveryOption)
 {
     const auto result = parseLine ("in.wav out.wav --set master_output=1 --block=256 --tail 2.5 --bits 32f --quiet "
-                                   "--preset p.zupreset --set lowband_fxslot1=28 --set master_output=0.25");
+                                   "--preset p.zupreset --set lowband_fxslot1=28 --set master_output=0.25 --bpm 87.5");
     ASSERT_TRUE (result.ok()) << result.error;
     const auto& options = result.options;
     EXPECT_EQ (options.mode, Mode::render);
@@ -25,6 +25,7 @@ TEST (RenderOptions, RenderWithEveryOption)
     EXPECT_EQ (options.presetPath, "p.zupreset");
     EXPECT_EQ (options.blockSize, 256);
     EXPECT_DOUBLE_EQ (options.tailSeconds, 2.5);
+    EXPECT_DOUBLE_EQ (options.bpm, 87.5);
     EXPECT_EQ (options.format, SampleFormat::float32);
     EXPECT_TRUE (options.quiet);
 
@@ -59,6 +60,7 @@ TEST (RenderOptions, DefaultsAndModes)
     const auto plain = parseLine ("in.wav out.wav").options;
     EXPECT_EQ (plain.blockSize, 512);
     EXPECT_EQ (plain.tailSeconds, 0.0);
+    EXPECT_EQ (plain.bpm, 0.0); // no tempo reported
     EXPECT_EQ (plain.format, SampleFormat::int24);
     EXPECT_FALSE (plain.quiet);
     EXPECT_TRUE (plain.settings.empty());
@@ -68,7 +70,8 @@ TEST (RenderOptions, LimitsAreInclusive)
 {
     for (const auto* line : { "a.wav b.wav --block 1", "a.wav b.wav --block 65536", "a.wav b.wav --tail 600",
                               "a.wav b.wav --tail 0", "a.wav b.wav --set master_bypass=0", "a.wav b.wav --set midband_fxslot1=28",
-                              "a.wav b.wav --set master_pan=1e-1", "a.wav b.wav --bits 16" })
+                              "a.wav b.wav --set master_pan=1e-1", "a.wav b.wav --bits 16",
+                              "a.wav b.wav --bpm 20", "a.wav b.wav --bpm 999", "--demo out --bpm 140" })
         EXPECT_TRUE (parseLine (line).ok()) << line << ": " << parseLine (line).error;
 }
 
@@ -98,6 +101,11 @@ TEST (RenderOptions, RejectsBadArgumentsWithAOneLineReason)
              Case { "a.wav b.wav --tail -1", "--tail must be a number of seconds from 0 to 600" },
              Case { "a.wav b.wav --tail 600.5", "--tail must be" },
              Case { "a.wav b.wav --tail soon", "--tail must be" },
+             Case { "a.wav b.wav --bpm 19.9", "--bpm must be a tempo from 20 to 999 (got '19.9')" },
+             Case { "a.wav b.wav --bpm 999.5", "--bpm must be" },
+             Case { "a.wav b.wav --bpm fast", "--bpm must be" },
+             Case { "a.wav b.wav --bpm nan", "--bpm must be" },
+             Case { "a.wav b.wav --bpm", "--bpm needs a value" },
              Case { "a.wav b.wav --bits 32", "--bits must be 16, 24 or 32f" },
              Case { "a.wav b.wav --bits", "--bits needs a value" },
              Case { "a.wav b.wav --loud", "unknown option '--loud'" },

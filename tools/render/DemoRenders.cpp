@@ -44,6 +44,7 @@ RenderStatus run (const juce::File& folder, const RenderOptions::Options& option
         job.output = folder.getChildFile (row.fileName);
         job.blockSize = options.blockSize;
         job.tailSeconds = options.tailSeconds;
+        job.bpm = options.bpm;
         job.format = options.format;
 
         for (const auto& text : row.settings)

@@ -11,7 +11,7 @@ class Zutriax_freeAudioProcessor;
 
 // The plug-in as a host holds it: created, configured and destroyed on the
 // message thread, processed on the calling (audio) thread. All calls but
-// process() come from the render worker, never from the message thread.
+// process() and settle() come from the render worker, never from the message thread.
 class HostedProcessor
 {
 public:
@@ -19,22 +19,44 @@ public:
     ~HostedProcessor();
 
     // Mono input (1 in / 2 out) or stereo (2 in / 2 out); then the preset,
-    // then the settings; then the message loop runs for a while so the
-    // processor's timers see the new state before the first block.
-    // Writes the current settings as a preset file, on the message thread.
-    RenderStatus savePreset (const juce::File& presetFile);
-
+    // then the effect types with their default knobs and buttons, then the
+    // other settings in the order given. A restore's re-send of the slot
+    // controls runs at once instead of on its timer, so the processor has
+    // the whole state before the first block.
     RenderStatus configure (int inputChannels, const juce::File& preset,
                             const std::vector<RenderOptions::ParameterSetting>& settings);
 
+    // Writes the current settings as a preset file, on the message thread.
+    RenderStatus savePreset (const juce::File& presetFile);
+
+    // Before prepare(): the tempo the plug-in's play head reports; 0 reports none.
+    void setTempo (double bpm);
+
     void prepare (double sampleRate, int maxBlockSize);
+
+    // Audio thread, after prepare(): runs blocks of silence until the fresh
+    // instance's gains, pans and delay times have glided to their settings,
+    // as they have in a host long before playback starts. Returns the number
+    // of blocks; gaveUp is set when it stopped at the limit instead.
+    struct PreRoll
+    {
+        int blocks = 0;
+        bool gaveUp = false;
+    };
+    PreRoll settle (int blockSize);
 
     // Audio thread: a buffer of two channels, the input in the first one or two.
     void process (juce::AudioBuffer<float>& buffer);
 
-    static constexpr int settleMilliseconds = 150;
+    // A glide that never ends would otherwise keep the render from starting.
+    static constexpr int preRollBlockLimit = 256;
+    static constexpr double preRollSecondsLimit = 30.0;
 
 private:
+    class TempoPlayHead;
+
     std::unique_ptr<Zutriax_freeAudioProcessor> processor;
+    std::unique_ptr<TempoPlayHead> playHead;
+    double sampleRate = 0.0;
     juce::MidiBuffer noMidi;
 };

@@ -36,12 +36,4 @@ void call (std::function<void()> fn)
     }, &fn);
 }
 
-void settle (int milliseconds)
-{
-    juce::Thread::sleep (milliseconds);
-
-    // Messages are served in order, so this returns once everything posted
-    // while sleeping (timer callbacks, async updates) has been handled.
-    call ([] {});
-}
 } // namespace MessageThread

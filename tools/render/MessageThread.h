@@ -13,7 +13,4 @@ int runWhileServingMessages (std::function<int()> job);
 // From the worker: runs fn on the message thread and waits for it, the way
 // a host creates, configures and destroys a plug-in on its UI thread.
 void call (std::function<void()> fn);
-
-// From the worker: lets the message thread serve timers for a while.
-void settle (int milliseconds);
 } // namespace MessageThread

@@ -71,6 +71,7 @@ RenderJob RenderJob::fromOptions (const RenderOptions::Options& options)
     job.settings = options.settings;
     job.blockSize = options.blockSize;
     job.tailSeconds = options.tailSeconds;
+    job.bpm = options.bpm;
     job.format = options.format;
     return job;
 }
@@ -100,12 +101,22 @@ RenderStatus renderFile (const RenderJob& job, ConsoleReport& report)
         if (status.failed())
             return status;
     }
+    host.setTempo (job.bpm);
     host.prepare (sampleRate, job.blockSize);
 
     AtomicAudioWriter writer;
     status = writer.open (job.output, sampleRate, job.format);
     if (status.failed())
         return status;
+
+    // Reported as a note, so that a host replaying a render can run the same silence first.
+    const auto preRoll = host.settle (job.blockSize);
+    report.note ("pre-roll: " + juce::String (preRoll.blocks) + " blocks of silence ("
+                 + juce::String ((double) preRoll.blocks * job.blockSize / sampleRate, 3)
+                 + " s) before " + job.input.getFileName() + ", until the start-up glides were over");
+    if (preRoll.gaveUp)
+        report.warning ("the plug-in was still gliding after " + juce::String (preRoll.blocks)
+                        + " blocks of silence; rendering anyway");
 
     const auto tailSamples = (juce::int64) std::llround (job.tailSeconds * sampleRate);
     report.startProgress ("rendering " + job.output.getFileName(),

@@ -15,6 +15,7 @@ struct RenderJob
     std::vector<RenderOptions::ParameterSetting> settings;
     int blockSize = 512;
     double tailSeconds = 0.0;
+    double bpm = 0.0; // 0: no play head, as in a host without a transport
     RenderOptions::SampleFormat format = RenderOptions::SampleFormat::int24;
 
     static RenderJob fromOptions (const RenderOptions::Options& options);

@@ -41,7 +41,7 @@ std::optional<SampleFormat> parseSampleFormat (const juce::String& text)
 bool takesValue (const juce::String& option)
 {
     return option == "--set" || option == "--preset" || option == "--save-preset" || option == "--block"
-        || option == "--tail" || option == "--bits" || option == "--demo";
+        || option == "--tail" || option == "--bits" || option == "--demo" || option == "--bpm";
 }
 
 // Applies one option with its value; returns an error message or an empty string.
@@ -98,6 +98,16 @@ juce::String applyOption (Options& options, const juce::String& option, const ju
             return "--tail must be a number of seconds from 0 to " + formatNumber (maxTailSeconds)
                  + " (got " + quoted (value) + ")";
         options.tailSeconds = *seconds;
+        return {};
+    }
+
+    if (option == "--bpm")
+    {
+        const auto bpm = parseNumber<double> (value);
+        if (! bpm || *bpm < minBpm || *bpm > maxBpm)
+            return "--bpm must be a tempo from " + formatNumber (minBpm) + " to " + formatNumber (maxBpm)
+                 + " (got " + quoted (value) + ")";
+        options.bpm = *bpm;
         return {};
     }
 
@@ -267,7 +277,7 @@ juce::String usageText()
 {
     return "Usage: zutriax-render INPUT OUTPUT [options]\n"
            "       zutriax-render --save-preset FILE [--preset FILE] [--set ID=VALUE ...]\n"
-           "       zutriax-render --demo OUTDIR [--block N] [--tail SECONDS] [--bits 16|24|32f] [--quiet]\n"
+           "       zutriax-render --demo OUTDIR [--block N] [--tail SECONDS] [--bpm N] [--bits 16|24|32f] [--quiet]\n"
            "       zutriax-render --list-params\n"
            "\n"
            "Renders a WAV or AIFF file through ZU-TRIAX_free block by block, as a host\n"
@@ -276,19 +286,25 @@ juce::String usageText()
            "at the input's sample rate, as WAV or AIFF after OUTPUT's extension.\n"
            "\n"
            "Options:\n"
-           "  --set ID=VALUE     set a parameter, in its own range (repeatable; see --list-params)\n"
+           "  --set ID=VALUE     set a parameter, in its own range (repeatable; see --list-params);\n"
+           "                     a new effect type (<band>_fxslot1) first sets that band's knobs and\n"
+           "                     buttons to the type's defaults, then the other --set values apply\n"
            "  --preset FILE      apply a .zupreset file before any --set values\n"
            "  --save-preset FILE write the resulting settings as a .zupreset file\n"
            "  --block N          block size in samples, 1 to 65536 (default 512)\n"
            "  --tail SECONDS     silence rendered after the input, 0 to 600 (default 0)\n"
+           "  --bpm N            host tempo, 20 to 999, for the synced delays (default: none, which\n"
+           "                     they take as 120)\n"
            "  --bits 16|24|32f   output samples: 16 or 24-bit integer, or 32-bit float (WAV only)\n"
            "                     (default 24)\n"
            "  --list-params      print every parameter: index, ID, name, range, default\n"
            "  --demo OUTDIR      synthesise test material into OUTDIR and render it through a\n"
            "                     few contrasting settings\n"
-           "  --quiet            no progress or warnings on stderr\n"
+           "  --quiet            no notes, progress or warnings\n"
            "  --help             show this text\n"
            "\n"
+           "The plug-in first runs silence until its start-up glides are over, as in a host\n"
+           "before playback, so the first sample is processed at the settings' levels.\n"
            "OUTPUT is written to a temporary file beside it and renamed at the end, so a\n"
            "failed render leaves an existing OUTPUT untouched.\n"
            "Exit status: 0 on success, 1 if a file cannot be read or written, 2 for bad arguments.\n";

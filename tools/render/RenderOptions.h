@@ -40,6 +40,7 @@ struct Options
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     double tailSeconds = 0.0;
+    double bpm = 0.0; // the tempo the play head reports; 0: no play head
     SampleFormat format = SampleFormat::int24;
     bool quiet = false;
 };
@@ -47,6 +48,8 @@ struct Options
 constexpr int minBlockSize = 1;
 constexpr int maxBlockSize = 65536;
 constexpr double maxTailSeconds = 600.0;
+constexpr double minBpm = 20.0;
+constexpr double maxBpm = 999.0;
 
 // Either the options or a one-line message saying what is wrong with the arguments.
 struct ParseResult

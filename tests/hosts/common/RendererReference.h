@@ -25,6 +25,8 @@ std::vector<Parameter> listParameters (const std::string& renderer, std::string&
 int indexOf (const std::vector<Parameter>& parameters, const std::string& id);
 
 // Renders input to output (32-bit float) with the given block size and --set values.
+// preRollBlocks receives the number of silent blocks the renderer ran first;
+// a host replaying the render runs as many after prepareToPlay.
 bool render (const std::string& renderer, const std::string& input, const std::string& output,
-             const std::vector<std::string>& settings, int blockSize, std::string& error);
+             const std::vector<std::string>& settings, int blockSize, int& preRollBlocks, std::string& error);
 }

@@ -8,9 +8,8 @@ namespace
 constexpr int blockSize = 512;
 constexpr double seconds = 2.0;
 constexpr double tolerance = 1.0e-6;
-// zutriax-render waits 150 ms after applying its settings, so the plug-in's
-// timers have run before the first block. The host waits a little longer: a
-// VST3 host hands the values to the plug-in from a 60 Hz timer of its own.
+// A VST3 host hands the values to the plug-in from a 60 Hz timer of its own,
+// so the host waits before the first block for them to arrive.
 constexpr int settleMilliseconds = 300;
 // A state carried into a new LV2 instance re-sends the effect controls from
 // a timer on the plug-in's own message thread, 80 ms after the restore.
@@ -63,10 +62,10 @@ void checkAgainstRenderer (HostCheckContext& context)
                                                               + juce::String (figures.size()) + ".wav");
         std::string error;
         StereoSignal reference;
-        int referenceRate = 0;
+        int referenceRate = 0, preRollBlocks = 0;
         if (! context.log.expect (RendererReference::render (context.renderer, input.getFullPathName().toStdString(),
                                                              output.getFullPathName().toStdString(),
-                                                             renderCase.settings, blockSize, error)
+                                                             renderCase.settings, blockSize, preRollBlocks, error)
                                       && FloatWav::read (output.getFullPathName().toStdString(), reference,
                                                          referenceRate, error),
                                   name + ": " + error))
@@ -91,6 +90,11 @@ void checkAgainstRenderer (HostCheckContext& context)
         instance->prepareToPlay (sampleRate, blockSize);
         if (context.plugin.getFormat() == PluginUnderTest::Format::lv2)
             HostedProcessing::pumpMessages (restoreSettleMilliseconds);
+
+        // The silence the renderer ran first, so both start from the same state.
+        juce::AudioBuffer<float> preRoll (2, preRollBlocks * blockSize);
+        preRoll.clear();
+        HostedProcessing::processInBlocks (*instance, preRoll, blockSize);
 
         auto io = HostedProcessing::toBuffer (signal);
         HostedProcessing::processInBlocks (*instance, io, blockSize);

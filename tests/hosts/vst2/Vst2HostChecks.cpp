@@ -297,8 +297,9 @@ void checkVst2AgainstRenderer (const Vst2CheckContext& context)
         const auto outputPath = context.workFolder + "/render-reference-" + std::to_string (caseNumber++) + ".wav";
         std::string error;
         StereoSignal reference;
-        int referenceRate = 0;
-        if (! check (RendererReference::render (context.renderer, inputPath, outputPath, renderCase.settings, blockSize, error)
+        int referenceRate = 0, preRollBlocks = 0;
+        if (! check (RendererReference::render (context.renderer, inputPath, outputPath, renderCase.settings, blockSize,
+                                                preRollBlocks, error)
                          && FloatWav::read (outputPath, reference, referenceRate, error),
                      renderCase.name + ": " + error))
             return;
@@ -318,6 +319,9 @@ void checkVst2AgainstRenderer (const Vst2CheckContext& context)
         }
         letPluginSettle();
         effect.start (sampleRate, blockSize);
+        // The silence the renderer ran first, so both start from the same state.
+        const auto preRollLength = (size_t) (preRollBlocks * blockSize);
+        play (effect, { std::vector<float> (preRollLength), std::vector<float> (preRollLength) }, blockSize);
         const auto output = play (effect, input, blockSize);
 
         int where = 0;

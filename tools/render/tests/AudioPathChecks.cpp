@@ -6,7 +6,6 @@ namespace
 constexpr double rate = 48000.0;
 const juce::String float32 = "32f";
 
-// Past the ~19 blocks over which the plug-in's gains ramp up after creation.
 // Past the start-up ramps, including the crossovers' glide from their
 // construction frequency (35 blocks of 512 at 44.1 kHz).
 int steadyStart (double sampleRate) { return (int) (0.5 * sampleRate); }

@@ -34,3 +34,7 @@ void checkProgress (CheckContext&);
 void checkKeepsOutputOnFailure (CheckContext&);
 void checkDemo (CheckContext&);
 void checkPresets (CheckContext&);
+void checkFullLevelFromStart (CheckContext&);
+void checkTypeDefaults (CheckContext&);
+void checkTempo (CheckContext&);
+void checkNoWait (CheckContext&);

@@ -9,7 +9,8 @@ void checkListings (CheckContext& context)
     const auto listed = context.render ({ "--list-params" }, ToolRun::Capture::standardOutput);
     context.expect (listed.exitCode == 0, "--list-params failed");
 
-    const auto rows = juce::StringArray::fromLines (listed.printed.trimEnd());
+    // The table, then notes after a blank line.
+    const auto rows = juce::StringArray::fromLines (listed.printed.upToFirstOccurrenceOf ("\n\n", false, false));
     context.expect (rows.size() == ParamTable::numParams, "--list-params printed " + juce::String (rows.size()) + " rows");
 
     for (int i = 0; i < std::min (rows.size(), ParamTable::numParams); ++i)
@@ -58,7 +59,7 @@ void checkProgress (CheckContext& context)
     const auto quiet = context.render (quietArguments);
     context.expect (quiet.exitCode == 0 && quiet.printed.isEmpty(), "--quiet still printed: " + quiet.printed);
 
-    // A short render prints nothing.
+    // A short render shows no progress and no warnings.
     TestAudio::write (context.file ("short.wav"), TestAudio::sine (1, (int) rate, 100.0, 0.1f, rate), rate, 16);
     const auto shortRun = context.render ({ context.path ("short.wav"), context.path ("short-out.wav") });
     context.expect (shortRun.exitCode == 0 && shortRun.printed.isEmpty(), "a short render printed: " + shortRun.printed);

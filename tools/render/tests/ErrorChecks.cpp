@@ -26,6 +26,7 @@ const std::vector<ErrorCase> errorCases {
     { "bits 20", { "@in.wav", "@out.wav", "--bits", "20" }, 2, "--bits must be 16, 24 or 32f" },
     { "negative tail", { "@in.wav", "@out.wav", "--tail", "-1" }, 2, "--tail must be" },
     { "tail too long", { "@in.wav", "@out.wav", "--tail", "601" }, 2, "--tail must be" },
+    { "tempo too fast", { "@in.wav", "@out.wav", "--bpm", "1000" }, 2, "--bpm must be a tempo from 20 to 999" },
     { "unknown option", { "@in.wav", "@out.wav", "--loud" }, 2, "unknown option '--loud'" },
     { "no output named", { "@in.wav" }, 2, "missing OUTPUT" },
     { "demo with --set", { "--demo", "@demo", "--set", "master_output=1" }, 2, "cannot be combined" },

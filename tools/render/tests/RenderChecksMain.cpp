@@ -34,6 +34,10 @@ int main (int argc, char* argv[])
         { "keeps-output-on-failure", checkKeepsOutputOnFailure },
         { "demo", checkDemo },
         { "presets", checkPresets },
+        { "full-level-from-start", checkFullLevelFromStart },
+        { "type-defaults", checkTypeDefaults },
+        { "tempo", checkTempo },
+        { "no-wait", checkNoWait },
     };
 
     const auto group = argc == 4 ? groups.find (argv[1]) : groups.end();
