@@ -73,6 +73,24 @@ public:
         return y;
     }
 
+    // The same read, except that a whole-sample delay returns the sample
+    // itself and brings the interpolator back in step, so an error left by
+    // earlier fractional reads cannot ring on at Nyquist. For lines whose
+    // delay comes to rest on whole samples, such as a finished glide.
+    float readFractionalSettling (float delaySamples) noexcept
+    {
+        if (delaySamples >= 1.0f && delaySamples <= (float) (length - 1) && delaySamples == std::floor (delaySamples))
+        {
+            int newer = writePos - (int) delaySamples;
+            if (newer < 0)
+                newer += length;
+            const float y = buffer[(size_t) newer];
+            previousOutput = y + 1.0e-25f;
+            return y;
+        }
+        return readFractional (delaySamples);
+    }
+
     void write (float x) noexcept
     {
         if (length == 0)

@@ -79,7 +79,12 @@ void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
     {
         // The offset keeps a glide towards 0 out of denormals.
-        d = d + (target - d) * glideCoefficient + 1.0e-25f;
+        const float next = d + (target - d) * glideCoefficient + 1.0e-25f;
+        // Once a step is too small to move d, float rounding would hold it
+        // short of the target for good (by more at higher rates, where the
+        // steps are smaller). Creeping on by the smallest step instead lands
+        // on the target exactly, without a jump in the read position.
+        d = next != d ? next : std::nextafter (d, target);
         out[i] = d;
     }
     current = d;

@@ -21,6 +21,7 @@ public:
         sampleRate = newSampleRate;
         memory.allocate (maxSeconds, newSampleRate);
         glide.setSampleRate (newSampleRate);
+        dcBlocker.setSampleRate (newSampleRate);
         dcBlocker.reset();
     }
 
@@ -37,7 +38,7 @@ public:
     }
 
     // Per sample: read first, then write.
-    float read (float seconds) noexcept { return memory.readFractional (seconds * sampleRate); }
+    float read (float seconds) noexcept { return memory.readFractionalSettling (seconds * sampleRate); }
     float feedback (float repeat, float loopGain) noexcept { return dcBlocker.process (loopGain * repeat); }
     void write (float x) noexcept { memory.write (x); }
 
