@@ -48,6 +48,32 @@ public:
     // several taps at once: each tap needs its own, or they smear into each other.
     float readFractional (float delaySamples, float& tapState) const noexcept
     {
+        return read<false> (delaySamples, tapState);
+    }
+
+    // The same read, except that a whole-sample delay returns the sample
+    // itself and brings the interpolator back in step, so an error left by
+    // earlier fractional reads cannot ring on at Nyquist. For lines whose
+    // delay comes to rest on whole samples, such as a finished glide.
+    float readFractionalSettling (float delaySamples) noexcept
+    {
+        return read<true> (delaySamples, previousOutput);
+    }
+
+    void write (float x) noexcept
+    {
+        if (length == 0)
+            return;
+
+        buffer[(size_t) writePos] = x;
+        if (++writePos >= length)
+            writePos = 0;
+    }
+
+private:
+    template <bool settleOnWholeSamples>
+    float read (float delaySamples, float& tapState) const noexcept
+    {
         if (length == 0)
             return 0.0f;
 
@@ -67,41 +93,16 @@ public:
         if (older < 0)
             older += length;
 
-        const float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        float y = 0.0f;
+        if constexpr (settleOnWholeSamples)
+            y = eta == 1.0f ? buffer[(size_t) newer] : eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        else
+            y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
         // The offset keeps the feedback term out of denormals in silence.
         tapState = y + 1.0e-25f;
         return y;
     }
 
-    // The same read, except that a whole-sample delay returns the sample
-    // itself and brings the interpolator back in step, so an error left by
-    // earlier fractional reads cannot ring on at Nyquist. For lines whose
-    // delay comes to rest on whole samples, such as a finished glide.
-    float readFractionalSettling (float delaySamples) noexcept
-    {
-        if (delaySamples >= 1.0f && delaySamples <= (float) (length - 1) && delaySamples == std::floor (delaySamples))
-        {
-            int newer = writePos - (int) delaySamples;
-            if (newer < 0)
-                newer += length;
-            const float y = buffer[(size_t) newer];
-            previousOutput = y + 1.0e-25f;
-            return y;
-        }
-        return readFractional (delaySamples);
-    }
-
-    void write (float x) noexcept
-    {
-        if (length == 0)
-            return;
-
-        buffer[(size_t) writePos] = x;
-        if (++writePos >= length)
-            writePos = 0;
-    }
-
-private:
     std::vector<float> buffer;
     int length = 0;
     int writePos = 0;

@@ -69,6 +69,11 @@ void DelayTimeGlide::setSampleRate (float sampleRate) noexcept
 
 void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
 {
+    if (target != lastTarget)
+    {
+        lastTarget = target;
+        creeping = false;
+    }
     if (target == current)
     {
         std::fill (out, out + numSamples, current);
@@ -76,16 +81,31 @@ void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
     }
 
     float d = current;
-    for (int i = 0; i < numSamples; ++i)
+    if (creeping)
     {
-        // The offset keeps a glide towards 0 out of denormals.
-        const float next = d + (target - d) * glideCoefficient + 1.0e-25f;
         // Once a step is too small to move d, float rounding would hold it
         // short of the target for good (by more at higher rates, where the
         // steps are smaller). Creeping on by the smallest step instead lands
         // on the target exactly, without a jump in the read position.
-        d = next != d ? next : std::nextafter (d, target);
-        out[i] = d;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (d != target)
+                d = std::nextafter (d, target);
+            out[i] = d;
+        }
+    }
+    else
+    {
+        float previous = d;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            previous = d;
+            // The offset keeps a glide towards 0 out of denormals.
+            d = d + (target - d) * glideCoefficient + 1.0e-25f;
+            out[i] = d;
+        }
+        // A step that no longer moves d never will: creep from the next block on.
+        creeping = numSamples > 0 && d == previous;
     }
     current = d;
 }

@@ -25,7 +25,11 @@ class DelayTimeGlide
 public:
     void setSampleRate (float sampleRate) noexcept;
 
-    void jumpTo (float value) noexcept { current = value; }
+    void jumpTo (float value) noexcept
+    {
+        current = value;
+        creeping = false;
+    }
     float getCurrent() const noexcept { return current; }
 
     // Writes the glided value for each of numSamples samples.
@@ -34,4 +38,6 @@ public:
 private:
     float current = 0.0f;
     float glideCoefficient = 0.693147f / (0.08f * 44100.0f);
+    float lastTarget = 0.0f;
+    bool creeping = false; // the exponential steps have stalled short of lastTarget
 };

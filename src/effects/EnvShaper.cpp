@@ -139,19 +139,23 @@ void EnvShaperCore::process (float* left, float* right, int numSamples) noexcept
 
     Follower a1 = attackEnv1, a2 = attackEnv2, s1 = sustainEnv1, s2 = sustainEnv2;
     float toneL = toneStateLeft, toneR = toneStateRight;
+    // Held in locals: the stores below could otherwise alias them.
+    const float rise1 = attackRise1, rise2 = attackRise2, attackFalls = attackFallNow;
+    const float sustainRises = sustainRiseNow, fall1 = sustainFall1, fall2 = sustainFall2;
+    const float toneIn = toneCoefNow, toneBack = toneFeedbackNow;
     for (int i = 0; i < numSamples; ++i)
     {
         const float l = left[i];
         const float r = right[i];
         const float detector = std::abs (l + r);
-        a1.step (detector, attackRise1, attackFallNow);
-        a2.step (detector, attackRise2, attackFallNow);
-        s1.step (detector, sustainRiseNow, sustainFall1);
-        s2.step (detector, sustainRiseNow, sustainFall2);
+        a1.step (detector, rise1, attackFalls);
+        a2.step (detector, rise2, attackFalls);
+        s1.step (detector, sustainRises, fall1);
+        s2.step (detector, sustainRises, fall2);
         const float shaping = a1.level - a2.level + s1.level - s2.level;
 
-        toneL = toneCoefNow * l + toneFeedbackNow * toneL;
-        toneR = toneCoefNow * r + toneFeedbackNow * toneR;
+        toneL = toneIn * l + toneBack * toneL;
+        toneR = toneIn * r + toneBack * toneR;
         shapedLeft[i] = (shaping * (toneDirect * l + toneL) + l) * outputScale;
         shapedRight[i] = (shaping * (toneDirect * r + toneR) + r) * outputScale;
     }
