@@ -14,14 +14,33 @@ Limiter2::Limiter2 (float sampleRate)
     clear();
 }
 
-void Limiter2::setAttack (float milliseconds) noexcept
+void Limiter2::setAttack (float milliseconds)
 {
-    // Writing before reading lets a delay of 0 mean "no delay", and the ring
-    // of 1024 can then hold a delay of at most 1023: at 1024 the read would
-    // land on the sample just written.
-    const float samples = attackEnvelope.getSampleRate() * milliseconds / 1000.0f;
-    lookAhead = samples > 0.0f ? (int) std::min (samples, (float) delayMask) : 0;
+    attackMs = milliseconds;
     attackEnvelope.setTime (milliseconds);
+    updateLookAhead();
+}
+
+void Limiter2::updateLookAhead()
+{
+    // The same time at every rate, so the gain comes down as early before a
+    // peak, and the peak is held as long, whatever the host runs at.
+    const float samples = attackEnvelope.getSampleRate() * attackMs / 1000.0f;
+    lookAhead = samples > 0.0f ? (int) samples : 0;
+
+    // Writing before reading lets a delay of 0 mean "no delay", and a ring of
+    // n can then hold a delay of at most n - 1: at n the read would land on
+    // the sample just written.
+    int length = minimumDelayLength;
+    while (length <= lookAhead)
+        length *= 2;
+    if (length != delayMask + 1)
+    {
+        for (auto& channel : delayLine)
+            channel.assign ((size_t) length, 0.0f);
+        delayMask = length - 1;
+        writeIndex = 0;
+    }
 }
 
 void Limiter2::setRelease (float milliseconds) noexcept
@@ -36,10 +55,16 @@ void Limiter2::setCeiling (float decibels) noexcept
     envelope = ceiling;
 }
 
-void Limiter2::setSampleRate (float newSampleRate) noexcept
+void Limiter2::setSampleRate (float newSampleRate)
 {
+    const float oldSampleRate = attackEnvelope.getSampleRate();
     attackEnvelope.setSampleRate (newSampleRate);
     releaseEnvelope.setSampleRate (newSampleRate);
+    updateLookAhead();
+    // After a real change even the master variant starts empty: what its line
+    // and envelope held belongs to the old rate.
+    if (attackEnvelope.getSampleRate() != oldSampleRate)
+        active = true;
     clear();
 }
 
@@ -63,7 +88,7 @@ void Limiter2::clear() noexcept
     heldPeak = ceiling;
     envelope = ceiling;
     for (auto& channel : delayLine)
-        channel.fill (0.0f);
+        std::fill (channel.begin(), channel.end(), 0.0f);
     active = false;
 }
 
@@ -121,6 +146,7 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
     const float release = releaseEnvelope.getCoefficient();
     const float ceilingLevel = ceiling;
     const int delay = lookAhead;
+    const int mask = delayMask;
     const float* peak = peaks.data();
     float* gain = gains.data();
     float* delayLeft = delayLine[0].data();
@@ -145,10 +171,10 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
 
         delayLeft[write] = left[i];
         delayRight[write] = right[i];
-        const int read = (write - delay) & delayMask;
+        const int read = (write - delay) & mask;
         left[i] = delayLeft[read];
         right[i] = delayRight[read];
-        write = (write + 1) & delayMask;
+        write = (write + 1) & mask;
     }
 
     // An inf or NaN that got in would otherwise stick in the envelope for

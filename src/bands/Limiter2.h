@@ -37,15 +37,16 @@ public:
     // race the audio thread.
     explicit Limiter2 (float sampleRate);
 
-    // Prepare time. The look-ahead is the attack time at the rate the limiter
-    // was built with; later rate changes leave it alone.
-    void setAttack (float milliseconds) noexcept;
+    // Prepare time. The look-ahead is the attack time at the current rate; it
+    // follows every rate change, and the delay line grows to hold it.
+    void setAttack (float milliseconds);
     void setRelease (float milliseconds) noexcept;
     // Also restarts the envelope at the new ceiling, so a fresh limiter starts
     // at unity gain.
     void setCeiling (float decibels) noexcept;
-    // Envelope coefficients follow the rate, then clear().
-    void setSampleRate (float newSampleRate) noexcept;
+    // Prepare time, may allocate: envelope coefficients and look-ahead follow
+    // the rate, then clear(); a new rate empties the master variant too.
+    void setSampleRate (float newSampleRate);
     // May allocate: grows the scratch to hold blocks of this size.
     void prepareForBlockSize (int maximumBlockSize);
 
@@ -70,20 +71,24 @@ private:
     // larger than any announced one arrives.
     void findPeaks (const float* left, const float* right, int numSamples);
     void limit (float* left, float* right, int numSamples) noexcept;
+    void updateLookAhead();
 
-    static constexpr int delayLength = 1024;
-    static constexpr int delayMask = delayLength - 1;
+    // Smallest delay line, enough for 10 ms up to 102.3 kHz; a power of two so
+    // the ring wraps with a mask.
+    static constexpr int minimumDelayLength = 1024;
     // A block-silence run this long means the band's input has stopped.
     static constexpr int silentBlocksBeforeClear = 5;
 
     FastEnvelope attackEnvelope, releaseEnvelope;
     float ceiling = 1.0f;
+    float attackMs = 0.0f;
     int lookAhead = 0;
     int holdCounter = 0;
     float heldPeak = 1.0f;
     float envelope = 1.0f;
 
-    std::array<std::array<float, delayLength>, 2> delayLine {};
+    std::array<std::vector<float>, 2> delayLine;
+    int delayMask = 0;
     int writeIndex = 0;
 
     std::vector<float> peaks, gains;

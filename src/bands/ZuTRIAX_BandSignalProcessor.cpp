@@ -36,8 +36,7 @@ ZuTRIAX_BandSignalProcessor::ZuTRIAX_BandSignalProcessor (int bandIndex)
 
     slot = std::make_unique<ZuTRIAX_FxSlotProcessor> (band);
 
-    // Built before any host rate is known, so the look-ahead is fixed at
-    // 441 samples (10 ms at 44.1 kHz) for the life of the plug-in.
+    // 10 ms of look-ahead at every rate (441 samples at 44.1 kHz).
     limiter = std::make_unique<Limiter2> (sampleRate);
     limiter->setAttack (10.0f);
     limiter->setRelease (500.0f);

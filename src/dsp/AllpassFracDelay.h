@@ -48,7 +48,7 @@ public:
     // several taps at once: each tap needs its own, or they smear into each other.
     float readFractional (float delaySamples, float& tapState) const noexcept
     {
-        return read (delaySamples, 0.0f, tapState);
+        return read<false> (delaySamples, 0.0f, tapState);
     }
 
     // The same read moved towards plain linear interpolation by linearShare
@@ -59,12 +59,21 @@ public:
     // ever weighs two stored samples, so it cannot add any.
     float readBlended (float delaySamples, float linearShare) noexcept
     {
-        return read (delaySamples, linearShare, previousOutput);
+        return read<false> (delaySamples, linearShare, previousOutput);
     }
 
     float readBlended (float delaySamples, float linearShare, float& tapState) const noexcept
     {
-        return read (delaySamples, linearShare, tapState);
+        return read<false> (delaySamples, linearShare, tapState);
+    }
+
+    // The blended read, except that a whole-sample delay returns the sample
+    // itself and brings the interpolator back in step, so an error left by
+    // earlier fractional reads cannot ring on at Nyquist. For lines whose
+    // delay comes to rest on whole samples, such as a finished glide.
+    float readBlendedSettling (float delaySamples, float linearShare) noexcept
+    {
+        return read<true> (delaySamples, linearShare, previousOutput);
     }
 
     // The linear share for a read that moves by `samplesPerSample` against a
@@ -87,6 +96,7 @@ public:
     }
 
 private:
+    template <bool settleOnWholeSamples>
     float read (float delaySamples, float linearShare, float& tapState) const noexcept
     {
         if (length == 0)
@@ -108,7 +118,11 @@ private:
         if (older < 0)
             older += length;
 
-        float y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        float y = 0.0f;
+        if constexpr (settleOnWholeSamples)
+            y = eta == 1.0f ? buffer[(size_t) newer] : eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+        else
+            y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
         if (linearShare > 0.0f)
         {
             const float linear = eta * buffer[(size_t) newer] + (1.0f - eta) * buffer[(size_t) older];

@@ -1,15 +1,28 @@
 #pragma once
 
+#include <cmath>
+
 // First-order DC blocker; the 0.995 pole puts the corner near 35 Hz at
 // 44.1 kHz, low enough to leave bass alone while draining offsets that
-// feedback paths and asymmetric shapers build up.
+// feedback paths and asymmetric shapers build up. Other rates move the pole
+// so that the corner stays near 35 Hz.
 class DcBlocker
 {
 public:
-    // Gain at Nyquist, 2 / (1 + 0.995): the blocker lifts the highs a little.
-    // A feedback loop through it must stay at or below 1 / peakGain overall,
-    // or the top of the spectrum grows on every pass.
+    // Gain at Nyquist, 2 / (1 + pole), at its largest at 44.1 kHz and below:
+    // the blocker lifts the highs a little. A feedback loop through it must
+    // stay at or below 1 / peakGain overall, or the top of the spectrum grows
+    // on every pass.
     static constexpr float peakGain = 2.0f / 1.995f;
+
+    // Prepare time. Rates below 44.1 kHz keep the 44.1 kHz pole, so that
+    // peakGain stays an upper bound.
+    void setSampleRate (float sampleRate) noexcept
+    {
+        pole = sampleRate > voicedRate
+                   ? (float) std::pow ((double) voicedPole, (double) voicedRate / (double) sampleRate)
+                   : voicedPole;
+    }
 
     void reset() noexcept
     {
@@ -19,13 +32,17 @@ public:
 
     float process (float x) noexcept
     {
-        const float y = x - previousInput + 0.995f * previousOutput;
+        const float y = x - previousInput + pole * previousOutput;
         previousInput = x;
         previousOutput = y;
         return y;
     }
 
 private:
+    static constexpr float voicedRate = 44100.0f;
+    static constexpr float voicedPole = 0.995f;
+
+    float pole = voicedPole;
     float previousInput = 0.0f;
     float previousOutput = 0.0f;
 };

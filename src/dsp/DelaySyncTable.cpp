@@ -64,23 +64,48 @@ float delaySeconds (float knob, bool synced, float maxSeconds, float tempoBpm) n
 void DelayTimeGlide::setSampleRate (float sampleRate) noexcept
 {
     // ln 2 per 80 ms; the floor of one sample keeps absurdly low rates stable.
-    glideCoefficient = 0.693147 / std::max (1.0, 0.08 * (double) sampleRate);
+    glideCoefficient = 0.693147f / std::max (1.0f, 0.08f * sampleRate);
 }
 
 void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
 {
-    if ((double) target == current)
+    if (target != lastTarget)
     {
-        std::fill (out, out + numSamples, target);
+        lastTarget = target;
+        creeping = false;
+    }
+    if (target == current)
+    {
+        std::fill (out, out + numSamples, current);
         return;
     }
 
-    double d = current;
-    for (int i = 0; i < numSamples; ++i)
+    float d = current;
+    if (creeping)
     {
-        // The offset keeps a glide towards 0 out of denormals.
-        d = d + ((double) target - d) * glideCoefficient + 1.0e-25;
-        out[i] = (float) d;
+        // Once a step is too small to move d, float rounding would hold it
+        // short of the target for good (by more at higher rates, where the
+        // steps are smaller). Creeping on by the smallest step instead lands
+        // on the target exactly, without a jump in the read position.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (d != target)
+                d = std::nextafter (d, target);
+            out[i] = d;
+        }
+    }
+    else
+    {
+        float previous = d;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            previous = d;
+            // The offset keeps a glide towards 0 out of denormals.
+            d = d + (target - d) * glideCoefficient + 1.0e-25f;
+            out[i] = d;
+        }
+        // A step that no longer moves d never will: creep from the next block on.
+        creeping = numSamples > 0 && d == previous;
     }
     current = d;
 }

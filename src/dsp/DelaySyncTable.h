@@ -27,20 +27,22 @@ class DelayTimeGlide
 public:
     void setSampleRate (float sampleRate) noexcept;
 
-    void jumpTo (float value) noexcept { current = value; }
-    float getCurrent() const noexcept { return (float) current; }
+    void jumpTo (float value) noexcept
+    {
+        current = value;
+        creeping = false;
+    }
+    float getCurrent() const noexcept { return current; }
 
-    // Within a microsecond, far under a sample: the exponential glide only
-    // ever approaches its target.
-    bool hasReached (float target) const noexcept { return std::abs ((double) target - current) <= 1.0e-6; }
+    // Within a microsecond, far under a sample; the glide lands exactly in the end.
+    bool hasReached (float target) const noexcept { return std::abs (target - current) <= 1.0e-6f; }
 
     // Writes the glided value for each of numSamples samples.
     void fill (float target, float* out, int numSamples) noexcept;
 
 private:
-    // Double: in float a step of the glide is lost in rounding once it is
-    // under half a unit of the time, which left a 0.6 s time stuck 8 samples
-    // (at 48 kHz) short of its target for good.
-    double current = 0.0;
-    double glideCoefficient = 0.693147 / (0.08 * 44100.0);
+    float current = 0.0f;
+    float glideCoefficient = 0.693147f / (0.08f * 44100.0f);
+    float lastTarget = 0.0f;
+    bool creeping = false; // the exponential steps have stalled short of lastTarget
 };

@@ -61,6 +61,12 @@ void ShapeLfo::reset() noexcept
     smoothed = 0.0f;
 }
 
+void ShapeLfo::setSmoothingTimeScale (float callsPerSecondRatio) noexcept
+{
+    voicedSmoothing = callsPerSecondRatio == 1.0f;
+    smoothingKeep = (float) std::pow (0.95, (double) callsPerSecondRatio);
+}
+
 float ShapeLfo::value (float phase) noexcept
 {
     // A phase that did not move forward means the phasor wrapped (or was restarted).
@@ -97,7 +103,10 @@ float ShapeLfo::value (float phase) noexcept
         w = heldValue;
     }
 
-    smoothed = (19.0f * smoothed + w) * 0.05f;
+    if (voicedSmoothing)
+        smoothed = (19.0f * smoothed + w) * 0.05f;
+    else
+        smoothed = smoothingKeep * smoothed + (1.0f - smoothingKeep) * w;
     // Flushed so a silent shape settles on exact 0 rather than decaying into denormals.
     if (smoothed >= -1.0e-8f && smoothed <= 1.0e-8f)
         smoothed = 0.0f;

@@ -27,6 +27,11 @@ public:
     bool isBipolar() const noexcept { return bipolar.load (std::memory_order_relaxed); }
     void setShape (int index) noexcept { shape.store (index, std::memory_order_relaxed); }
 
+    // Prepare time: the smoother keeps 0.95 of its value per call when called
+    // at the rate it was voiced for; callsPerSecondRatio = voiced / actual
+    // call rate keeps its time constant when the calls come faster or slower.
+    void setSmoothingTimeScale (float callsPerSecondRatio) noexcept;
+
     // Prepare/test time: makes the sample & hold sequence repeatable.
     void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
@@ -51,4 +56,6 @@ private:
     float heldValue = 0.0f;
     bool newCycle = true;
     float smoothed = 0.0f;
+    bool voicedSmoothing = true; // the 0.95 smoother exactly as voiced
+    float smoothingKeep = 0.95f;
 };

@@ -41,12 +41,13 @@ public:
     // Per sample: read first, then write. While the time glides fast (a
     // turned knob, a loud block in EnvDelay) the allpass read would boost the
     // highs far above the input; there it turns linear, as the swept delays do.
+    // A finished glide rests on whole samples, where the read settles.
     float read (float seconds) noexcept
     {
         const float samples = seconds * sampleRate;
         const float speed = std::abs (samples - previousSamples);
         previousSamples = samples;
-        return memory.readBlended (samples, AllpassFracDelay::linearShareAtSpeed (speed));
+        return memory.readBlendedSettling (samples, AllpassFracDelay::linearShareAtSpeed (speed));
     }
     float feedback (float repeat, float loopGain) noexcept { return dcBlocker.process (loopGain * repeat); }
     void write (float x) noexcept { memory.write (x); }

@@ -26,6 +26,23 @@ constexpr float toneDirect = 0.0f;
 constexpr float toneCoef = toneSetting * 1.8f + 0.1f;
 constexpr float toneFeedback = 1.0f - toneCoef;
 
+// The followers and the tone filter were voiced as per-sample constants at
+// 44.1 kHz; at other rates each is turned into the constant that moves as
+// far in the same time, so onsets and tails are shaped alike at every rate.
+constexpr double voicedRate = 44100.0;
+
+// A fraction of the distance covered per sample.
+float riseAtRate (float rise, double samplesRatio) noexcept
+{
+    return samplesRatio == 1.0 ? rise : (float) -std::expm1 (samplesRatio * std::log1p (-(double) rise));
+}
+
+// A factor applied per sample.
+float fallAtRate (float fall, double samplesRatio) noexcept
+{
+    return samplesRatio == 1.0 ? fall : (float) std::pow ((double) fall, samplesRatio);
+}
+
 // An attack follower this low at a block end means the input has been silent
 // for long: everything restarts from exact zeros.
 constexpr float silentEnvelope = 1.0e-10f;
@@ -37,6 +54,7 @@ EnvShaperCore::EnvShaperCore (float rate)
       mix (sampleRate)
 {
     scratch.clear();
+    updateFixedCoefficients();
     updateCoefficients();
 }
 
@@ -47,9 +65,20 @@ void EnvShaperCore::setGain (float knob) noexcept
 
 void EnvShaperCore::setSampleRate (float newSampleRate) noexcept
 {
-    // The followers run on per-sample constants that do not follow the rate.
     sampleRate = newSampleRate;
     mix.setSampleRate (sampleRate);
+    updateFixedCoefficients();
+    // Forces the knob-driven constants to be worked out again for this rate.
+    appliedAttackKnob = appliedSustainKnob = -1.0f;
+}
+
+void EnvShaperCore::updateFixedCoefficients() noexcept
+{
+    const double ratio = voicedRate / (double) sampleRate;
+    attackFallNow = fallAtRate (attackFall, ratio);
+    sustainRiseNow = riseAtRate (sustainRise, ratio);
+    toneFeedbackNow = fallAtRate (toneFeedback, ratio);
+    toneCoefNow = ratio == 1.0 ? toneCoef : 1.0f - toneFeedbackNow;
 }
 
 void EnvShaperCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -65,8 +94,9 @@ void EnvShaperCore::updateCoefficients() noexcept
         // 0.5 is neutral: both followers rise at 10^-1.5. Away from it one of
         // them slows down, down to 10^-4 (boost) or 10^-3.975 (cut).
         const float shape = attackBoosts ? 0.5f + 0.5f * attack : 0.5f - 0.495f * attack;
-        attackRise1 = shape > 0.5f ? powerOfTen (-1.5f) : powerOfTen (5.0f * shape - 4.0f);
-        attackRise2 = shape > 0.5f ? powerOfTen (1.0f - 5.0f * shape) : powerOfTen (-1.5f);
+        const double ratio = voicedRate / (double) sampleRate;
+        attackRise1 = riseAtRate (shape > 0.5f ? powerOfTen (-1.5f) : powerOfTen (5.0f * shape - 4.0f), ratio);
+        attackRise2 = riseAtRate (shape > 0.5f ? powerOfTen (1.0f - 5.0f * shape) : powerOfTen (-1.5f), ratio);
     }
 
     const float sustain = sustainKnob.load (std::memory_order_relaxed);
@@ -76,8 +106,9 @@ void EnvShaperCore::updateCoefficients() noexcept
         appliedSustainKnob = sustain;
         appliedSustainUp = sustainBoosts;
         const float shape = sustainBoosts ? 0.5f + 0.5f * sustain : 0.5f - 0.4f * sustain;
-        sustainFall1 = shape > 0.5f ? 1.0f - powerOfTen (-4.5f) : 1.0f - powerOfTen (-3.15f - 2.7f * shape);
-        sustainFall2 = shape > 0.5f ? 1.0f - powerOfTen (2.7f * shape - 5.85f) : 1.0f - powerOfTen (-4.5f);
+        const double ratio = voicedRate / (double) sampleRate;
+        sustainFall1 = fallAtRate (shape > 0.5f ? 1.0f - powerOfTen (-4.5f) : 1.0f - powerOfTen (-3.15f - 2.7f * shape), ratio);
+        sustainFall2 = fallAtRate (shape > 0.5f ? 1.0f - powerOfTen (2.7f * shape - 5.85f) : 1.0f - powerOfTen (-4.5f), ratio);
     }
 }
 
@@ -108,19 +139,23 @@ void EnvShaperCore::process (float* left, float* right, int numSamples) noexcept
 
     Follower a1 = attackEnv1, a2 = attackEnv2, s1 = sustainEnv1, s2 = sustainEnv2;
     float toneL = toneStateLeft, toneR = toneStateRight;
+    // Held in locals: the stores below could otherwise alias them.
+    const float rise1 = attackRise1, rise2 = attackRise2, attackFalls = attackFallNow;
+    const float sustainRises = sustainRiseNow, fall1 = sustainFall1, fall2 = sustainFall2;
+    const float toneIn = toneCoefNow, toneBack = toneFeedbackNow;
     for (int i = 0; i < numSamples; ++i)
     {
         const float l = left[i];
         const float r = right[i];
         const float detector = std::abs (l + r);
-        a1.step (detector, attackRise1, attackFall);
-        a2.step (detector, attackRise2, attackFall);
-        s1.step (detector, sustainRise, sustainFall1);
-        s2.step (detector, sustainRise, sustainFall2);
+        a1.step (detector, rise1, attackFalls);
+        a2.step (detector, rise2, attackFalls);
+        s1.step (detector, sustainRises, fall1);
+        s2.step (detector, sustainRises, fall2);
         const float shaping = a1.level - a2.level + s1.level - s2.level;
 
-        toneL = toneCoef * l + toneFeedback * toneL;
-        toneR = toneCoef * r + toneFeedback * toneR;
+        toneL = toneIn * l + toneBack * toneL;
+        toneR = toneIn * r + toneBack * toneR;
         shapedLeft[i] = (shaping * (toneDirect * l + toneL) + l) * outputScale;
         shapedRight[i] = (shaping * (toneDirect * r + toneR) + r) * outputScale;
     }

@@ -45,6 +45,7 @@ private:
     };
 
     void updateCoefficients() noexcept;
+    void updateFixedCoefficients() noexcept;
     void clearMemories() noexcept;
 
     float sampleRate;
@@ -61,6 +62,9 @@ private:
     bool appliedAttackUp = true, appliedSustainUp = true;
     float attackRise1 = 0.0f, attackRise2 = 0.0f;
     float sustainFall1 = 0.0f, sustainFall2 = 0.0f;
+    // The factory settings' per-sample constants at the current rate.
+    float attackFallNow = 0.0f, sustainRiseNow = 0.0f;
+    float toneCoefNow = 0.0f, toneFeedbackNow = 0.0f;
 
     Follower attackEnv1, attackEnv2, sustainEnv1, sustainEnv2;
     float toneStateLeft = 0.0f, toneStateRight = 0.0f;

@@ -13,7 +13,9 @@ constexpr double rampSeconds = 0.0004;
 constexpr float wetLevel = 2.0f * 1.2f;
 // The carrier is re-read every fifth sample and smoothed, which keeps its
 // steps inaudible; at 200 Hz this also leaves it at about a third of full level.
+// The smoothing was voiced at 44.1 kHz and keeps its time at other rates.
 constexpr int carrierHoldSamples = 4;
+constexpr float voicedRate = 44100.0f;
 
 // Allpass sections (c + d z^-1 + z^-2) / (1 + d z^-1 + c z^-2), given as {c, d}.
 constexpr float firstSection[2] = { 0.9465699791908264f, -1.9463200569152832f };
@@ -35,6 +37,11 @@ FreqShiftCore::FreqShiftCore()
     carrierShape.setBipolar (true);
     carrierShape.setShape (0);
     prepareBlockLength (initialScratchSize);
+}
+
+void FreqShiftCore::setSampleRate (float sampleRate) noexcept
+{
+    carrierShape.setSmoothingTimeScale (voicedRate / sampleRate);
 }
 
 void FreqShiftCore::prepareBlockLength (int numSamples)
@@ -95,6 +102,8 @@ void ZuFreqShifterProcessor::initialise()
     // New cores are in place before the old ones go.
     left = std::make_unique<FreqShiftCore>();
     right = std::make_unique<FreqShiftCore>();
+    left->setSampleRate (stageSampleRate);
+    right->setSampleRate (stageSampleRate);
     enabled.store (false, std::memory_order_relaxed);
     feedbackAmount.reset (stageSampleRate, rampSeconds);
     mix.setRampSampleRate (stageSampleRate);
@@ -130,6 +139,8 @@ void ZuFreqShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockS
         mix.setRampSampleRate (stageSampleRate);
         feedbackAmount.reset (stageSampleRate, rampSeconds);
         carrierPhase.setSampleRate (stageSampleRate);
+        left->setSampleRate (stageSampleRate);
+        right->setSampleRate (stageSampleRate);
     }
     if (maximumBlockSize != stageBlockSize)
         setBlockLength (maximumBlockSize);

@@ -19,6 +19,9 @@ class FreqShiftCore
 public:
     FreqShiftCore();
 
+    // Prepare time: the carrier's smoothing keeps its time at this rate.
+    void setSampleRate (float sampleRate) noexcept;
+
     // Scratch capacity only grows; a new block length restarts the feedback
     // from silence, since the loop is one block long.
     void prepareBlockLength (int numSamples);

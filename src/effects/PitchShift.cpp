@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr double rampSeconds = 0.0004; // 17 blocks, counted at the engine rate
+constexpr double rampSeconds = 0.0004; // stepped once per block: 17 blocks at 44.1 kHz
 
 // Frequency ratio of a voice shifted by amount (0.001 to 1). Upwards the shift
 // reaches an octave, downwards an octave too (a ratio of 0.5); Detune narrows
@@ -16,17 +16,12 @@ float voiceRatio (float amount, bool up, bool detune, float upDetuneFactor) noex
     return detune ? 1.0f - 0.100000024f * amount : 1.0f - 0.5f * amount;
 }
 
-// Sweep rate in cycles per second at the engine rate; negative sweeps shorten the delay.
+// Sweep rate in cycles per second; negative sweeps shorten the delay.
 float sweepRate (float ratio) noexcept { return (ratio - 1.0f) * -20.0f; }
 } // namespace
 
 PitchShiftEngine::PitchShiftEngine()
 {
-    // 0.05 s at 44.1 kHz: exactly 2205 samples.
-    leftRing.allocate (0.05f, engineRate);
-    rightRing.allocate (0.05f, engineRate);
-    jassert (leftRing.getLength() == ringLength);
-
     // A raised-cosine fade over the first and last quarter of the sweep, flat
     // in between, zero where the delay jumps. The trailing entry serves the
     // lookup at position 1.
@@ -43,6 +38,17 @@ PitchShiftEngine::PitchShiftEngine()
     window[1024] = 0.0f;
 
     mix.setLastWetGain (0.0f);
+    setSampleRate (sampleRate);
+}
+
+void PitchShiftEngine::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    leftRing.allocate (ringSeconds, sampleRate);
+    rightRing.allocate (ringSeconds, sampleRate);
+    leftTap1 = leftTap2 = rightTap1 = rightTap2 = 0.0f;
+    mainRamp.setSampleRate (sampleRate);
+    offsetRamp.setSampleRate (sampleRate);
     jumpRampsToTargets();
 }
 
@@ -83,9 +89,9 @@ void PitchShiftEngine::updateVoiceRates() noexcept
 
 void PitchShiftEngine::jumpRampsToTargets() noexcept
 {
-    mainRate.reset (engineRate, rampSeconds);
-    offsetRate.reset (engineRate, rampSeconds);
-    mix.setRampSampleRate (engineRate);
+    mainRate.reset (sampleRate, rampSeconds);
+    offsetRate.reset (sampleRate, rampSeconds);
+    mix.setRampSampleRate (sampleRate);
 }
 
 void PitchShiftEngine::ShiftRamp::setRate (float newRate) noexcept
@@ -94,7 +100,13 @@ void PitchShiftEngine::ShiftRamp::setRate (float newRate) noexcept
         return;
     rate = newRate;
     rising = newRate >= 0.0f;
-    increment = std::abs (newRate) / engineRate;
+    increment = std::abs (newRate) / sampleRate;
+}
+
+void PitchShiftEngine::ShiftRamp::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    increment = std::abs (rate) / sampleRate;
 }
 
 void PitchShiftEngine::ShiftRamp::next (float& first, float& second) noexcept
@@ -144,7 +156,7 @@ template <bool offsetVoice>
 void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
                                float mainShare, float offsetShare) noexcept
 {
-    constexpr float ringSpan = (float) ringLength;
+    const float ringSpan = (float) leftRing.getLength();
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
 
@@ -189,7 +201,7 @@ void ZuPitchShifterProcessor::initialise()
 {
     stageSampleRate = rateOrDefault();
     stageBlockSize = 0;
-    engine.jumpRampsToTargets();
+    engine.setSampleRate (stageSampleRate);
 }
 
 void ZuPitchShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -197,7 +209,7 @@ void ZuPitchShifterProcessor::prepareToPlay (double sampleRate, int maximumBlock
     if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
     {
         stageSampleRate = (float) sampleRate;
-        engine.jumpRampsToTargets();
+        engine.setSampleRate (stageSampleRate);
     }
     stageBlockSize = maximumBlockSize;
     setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);

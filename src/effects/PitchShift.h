@@ -10,20 +10,23 @@
 #include <atomic>
 
 // Delay-line pitch shifter for both channels. Each channel is written into a
-// 2205-sample ring read by two taps half a sweep apart; the taps' delays sweep
-// as a sawtooth, and each tap fades out where its delay jumps back.
+// 50 ms ring read by two taps half a sweep apart; the taps' delays sweep as a
+// sawtooth, and each tap fades out where its delay jumps back.
 //
-// The engine counts its sweeps against a fixed 44100 Hz whatever the host
-// rate: the delay then changes by |1 - ratio| samples per sample at any rate,
-// so the pitch ratio holds and only the sweep rate and ring length in seconds
-// change with the host rate.
+// The ring and the sweeps are set in time: the delay changes by |1 - ratio|
+// samples per sample, and the sweep runs at the same speed in hertz, at every
+// rate, so a shift sounds the same (2205 samples at 44.1 kHz).
 class PitchShiftEngine
 {
 public:
-    static constexpr float engineRate = 44100.0f;
-    static constexpr int ringLength = 2205;
+    static constexpr float ringSeconds = 0.05f;
 
     PitchShiftEngine();
+
+    // Prepare time: reallocates and empties the rings; the ramps jump to
+    // their targets.
+    void setSampleRate (float newSampleRate);
+    int getRingLength() const noexcept { return leftRing.getLength(); }
 
     // Any thread.
     void setShiftKnob (float knob) noexcept;
@@ -44,8 +47,10 @@ private:
     struct ShiftRamp
     {
         void setRate (float newRate) noexcept;
+        void setSampleRate (float newSampleRate) noexcept;
         void next (float& first, float& second) noexcept;
 
+        float sampleRate = 44100.0f;
         float rate = 0.0f;
         bool rising = true;
         float increment = 0.0f;
@@ -61,6 +66,7 @@ private:
     void updateVoiceRates() noexcept;
     float windowAt (float position) const noexcept;
 
+    float sampleRate = 44100.0f;
     SpectralMix mix;
     std::atomic<bool> pitchUp { true };
     std::atomic<bool> detune { false };

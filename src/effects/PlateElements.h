@@ -84,25 +84,24 @@ private:
     int position = 0;
 };
 
-// Allpass whose length swings 32 samples below its design length.
+// Allpass whose length swings up to twice the swing below its design length.
 class PlateModulatedAllpass
 {
 public:
-    static constexpr float swingSamples = 16.0f;
-
     // Prepare time only: allocates one slot more than the design length, so
     // the longest swing still reads inside the ring.
-    void build (float lengthSeconds, float sampleRate, float allpassCoefficient)
+    void build (float lengthSeconds, float sampleRate, float allpassCoefficient, float swingInSamples)
     {
         length = PlateLength::samples (lengthSeconds, sampleRate);
         coefficient = allpassCoefficient;
+        swingSamples = swingInSamples;
         // Sized in samples: a "rate" of 1 makes the seconds count samples.
         line.allocate ((float) (length + 1) + 0.5f, 1.0f);
     }
 
     void clear() noexcept { line.clear(); }
 
-    // modulation in -1..1 gives a delay of length - 32 .. length samples.
+    // modulation in -1..1 gives a delay of length - 2 swing .. length samples.
     float delayFor (float modulation) const noexcept
     {
         return swingSamples * modulation + ((float) length - swingSamples);
@@ -120,6 +119,7 @@ private:
     AllpassFracDelay line;
     int length = 1;
     float coefficient = 0.0f;
+    float swingSamples = 0.0f;
 };
 
 // A 0.1 Hz sine read from a small table with linear interpolation.

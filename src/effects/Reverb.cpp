@@ -21,7 +21,13 @@ constexpr float initialDampingFilterHz = 6000.0f;
 const float initialDampingTargetHz = std::sqrt (800.0f * 12000.0f);
 
 constexpr float lfoHz = 0.1f;
-constexpr int samplesPerModulationUpdate = 16;
+
+// The plate was voiced at 44.1 kHz: its lengths, the modulated allpasses'
+// swing and how often the swing is updated are given in samples at that
+// rate and kept as times at every other.
+constexpr float designRate = 44100.0f;
+constexpr float swingSamplesAtDesignRate = 16.0f;
+constexpr int samplesPerModulationUpdateAtDesignRate = 16;
 
 struct Design
 {
@@ -29,7 +35,7 @@ struct Design
     float coefficient;
 };
 
-// Lengths in samples at the build rate.
+// Lengths in samples at the design rate.
 constexpr std::array<Design, PlateReverb::numDiffusers> diffuserDesign { {
     { 142, 0.75f }, { 107, 0.75f }, { 379, 0.625f }, { 277, 0.625f },
 } };
@@ -50,7 +56,7 @@ constexpr float defaultKnob = 0.5f;
 } // namespace
 
 PlateReverb::PlateReverb (float buildSampleRate)
-    : buildRate (buildSampleRate), sampleRate (buildSampleRate)
+    : sampleRate (buildSampleRate)
 {
     mix.reset (sampleRate, controlRampSeconds);
     preDelayLine.allocate (preDelayMemorySeconds, sampleRate);
@@ -60,28 +66,39 @@ PlateReverb::PlateReverb (float buildSampleRate)
     inputLowpass.setCutoff (inputLowpassHz);
 
     for (size_t i = 0; i < diffusers.size(); ++i)
-        diffusers[i].build (PlateLength::seconds (diffuserDesign[i].samples, buildRate), sampleRate,
+        diffusers[i].build (PlateLength::seconds (diffuserDesign[i].samples, designRate), sampleRate,
                             diffuserDesign[i].coefficient);
 
-    const auto buildHalf = [this] (TankHalf& half, const HalfDesign& design)
+    buildTank();
+    halfA.damping.setCutoff (initialDampingFilterHz);
+    halfB.damping.setCutoff (initialDampingFilterHz);
+    decay.reset (sampleRate, controlRampSeconds);
+    dampingHz.reset (sampleRate, controlRampSeconds);
+    dampingHz.setValue (initialDampingTargetHz);
+
+    ensureScratch (initialScratchSamples);
+}
+
+void PlateReverb::buildTank()
+{
+    const float swing = swingSamplesAtDesignRate * (sampleRate / designRate);
+    const auto buildHalf = [this, swing] (TankHalf& half, const HalfDesign& design)
     {
-        half.modulatedAllpass.build (PlateLength::seconds (design.modulatedAllpass.samples, buildRate), buildRate,
-                                     design.modulatedAllpass.coefficient);
-        half.firstDelay.build (PlateLength::seconds (design.firstDelay, buildRate), buildRate);
-        half.damping.setSampleRate (buildRate);
-        half.damping.setCutoff (initialDampingFilterHz);
-        half.allpass.build (PlateLength::seconds (design.allpass.samples, buildRate), buildRate, design.allpass.coefficient);
-        half.secondDelay.build (PlateLength::seconds (design.secondDelay, buildRate), buildRate);
+        half.modulatedAllpass.build (PlateLength::seconds (design.modulatedAllpass.samples, designRate), sampleRate,
+                                     design.modulatedAllpass.coefficient, swing);
+        half.firstDelay.build (PlateLength::seconds (design.firstDelay, designRate), sampleRate);
+        half.damping.setSampleRate (sampleRate);
+        half.allpass.build (PlateLength::seconds (design.allpass.samples, designRate), sampleRate, design.allpass.coefficient);
+        half.secondDelay.build (PlateLength::seconds (design.secondDelay, designRate), sampleRate);
     };
     buildHalf (halfA, halfADesign);
     buildHalf (halfB, halfBDesign);
 
-    lfo.setIncrement (lfoHz / buildRate);
-    decay.reset (buildRate, controlRampSeconds);
-    dampingHz.reset (buildRate, controlRampSeconds);
-    dampingHz.setValue (initialDampingTargetHz);
-
-    ensureScratch (initialScratchSamples);
+    lfo.setIncrement (lfoHz / sampleRate);
+    samplesPerModulationUpdate = std::max (1, (int) std::lround ((float) samplesPerModulationUpdateAtDesignRate
+                                                                 * (sampleRate / designRate)));
+    samplesUntilModulation = 0;
+    crossFromA = crossFromB = 0.0f;
 }
 
 void PlateReverb::setSampleRate (float newSampleRate)
@@ -94,6 +111,17 @@ void PlateReverb::setSampleRate (float newSampleRate)
         diffuser.rebuild (sampleRate);
     inputLowpass.setSampleRate (sampleRate);
     mix.reset (sampleRate, controlRampSeconds);
+
+    // The tank starts empty at the new rate; its controls jump to their targets.
+    buildTank();
+    decay.reset (sampleRate, controlRampSeconds);
+    dampingHz.reset (sampleRate, controlRampSeconds);
+    for (auto* half : { &halfA, &halfB })
+    {
+        half->damping.setCutoff (dampingHz.getCurrentValue());
+        half->damping.reset();
+    }
+    lfo.reset();
 }
 
 void PlateReverb::ensureScratch (int numSamples)
@@ -138,8 +166,8 @@ void PlateReverb::reset() noexcept
     preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
     updatePreDelaySamples();
     mix.reset (sampleRate, controlRampSeconds);
-    decay.reset (buildRate, controlRampSeconds);
-    dampingHz.reset (buildRate, controlRampSeconds);
+    decay.reset (sampleRate, controlRampSeconds);
+    dampingHz.reset (sampleRate, controlRampSeconds);
     wetGain.jumpTo (0.5f);
 
     // Every memory, not only the tank's delays: what the pre-delay, the

@@ -15,8 +15,9 @@
 // a low-pass and four diffusers into a figure-eight tank of two halves that
 // feed each other; half A gives the left output, half B the right.
 //
-// The tank keeps the lengths, damping coefficients and modulation speed of
-// the rate it was built at; later rate changes rebuild only the input side.
+// Every length, damper and the tank's modulation are set in time, so the
+// plate rings as long and as bright at every rate; a rate change rebuilds
+// them (and empties the plate) at prepare time.
 class PlateReverb
 {
 public:
@@ -24,7 +25,7 @@ public:
 
     explicit PlateReverb (float buildSampleRate);
 
-    // Prepare time: reallocates the pre-delay and rebuilds the diffusers.
+    // Prepare time: reallocates and rebuilds everything for the new rate.
     void setSampleRate (float newSampleRate);
     // Grows only; the audio thread calls it just for blocks larger than any seen.
     void ensureScratch (int numSamples);
@@ -56,8 +57,9 @@ private:
     };
 
     void updatePreDelaySamples() noexcept;
+    // Prepare time: tank lengths, dampers' rate and modulation for sampleRate.
+    void buildTank();
 
-    const float buildRate;
     float sampleRate;
 
     RampedValue mix { 0.5f };
@@ -71,6 +73,7 @@ private:
 
     TankHalf halfA, halfB;
     PlateLfo lfo;
+    int samplesPerModulationUpdate = 16;
     int samplesUntilModulation = 0;
     float modulatedDelayA = 0.0f, modulatedDelayB = 0.0f;
     RampedValue decay { 0.81f };

@@ -22,7 +22,7 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
     for (int band = 0; band < ParamTable::numBands; ++band)
         bandStages[(size_t) band] = std::make_unique<ZuTRIAX_BandSignalProcessor> (band);
 
-    // Like the band limiters, built at 44.1 kHz: the look-ahead stays 441 samples.
+    // Like the band limiters: 10 ms of look-ahead at every rate.
     masterLimiter = std::make_unique<Limiter2> (defaultSampleRate);
     masterLimiter->setAttack (10.0f);
     masterLimiter->setRelease (500.0f);

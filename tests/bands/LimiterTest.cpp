@@ -146,36 +146,46 @@ TEST (LimiterEnvelope, ZeroTimeFollowsAtOnceAndNoRateMeans44100)
     }
 }
 
-TEST (Limiter, OwnersSettingsGive441SamplesLookAheadAndCeilingThatSurviveRateChanges)
+TEST (Limiter, OwnersSettingsGiveTenMillisecondsOfLookAheadAtEveryRate)
 {
     Limiter2 limiter (44100.0f);
     configureAsOwnersDo (limiter);
     EXPECT_EQ (limiter.getLookAhead(), 441);
     EXPECT_NEAR (limiter.getCeiling(), 0.966051f, 1.0e-6f);
 
+    // Past 1023 samples the delay line has to grow to hold it.
+    for (const auto& [rate, lookAhead] : { std::pair { 48000.0f, 480 }, { 192000.0f, 1920 }, { 44100.0f, 441 } })
+    {
+        limiter.setSampleRate (rate);
+        EXPECT_EQ (limiter.getLookAhead(), lookAhead) << rate;
+    }
+
     limiter.setSampleRate (96000.0f);
-    EXPECT_EQ (limiter.getLookAhead(), 441);
+    EXPECT_EQ (limiter.getLookAhead(), 960);
+    EXPECT_NEAR (limiter.getCeiling(), 0.966051f, 1.0e-6f);
     EXPECT_NEAR (limiter.getAttackEnvelope().getCoefficient(), std::pow (0.01, 1000.0 / (10.0 * 96000.0)), 1.0e-7);
     EXPECT_NEAR (limiter.getReleaseEnvelope().getCoefficient(), std::pow (0.01, 1000.0 / (500.0 * 96000.0)), 1.0e-7);
 }
 
 TEST (Limiter, SignalUnderTheCeilingComesOutDelayedAndUntouched)
 {
-    const struct { Variant variant; float attackMs; int delay; } cases[] = {
-        { Variant::band, 10.0f, 441 },
-        { Variant::master, 10.0f, 441 },
-        { Variant::band, 1.0f, 44 },
-        { Variant::master, 50.0f, 1023 }, // 2205 would not fit the 1024-sample ring
-        { Variant::band, 0.0f, 0 },
+    const struct { Variant variant; float attackMs; float rate; int delay; } cases[] = {
+        { Variant::band, 10.0f, 44100.0f, 441 },
+        { Variant::master, 10.0f, 44100.0f, 441 },
+        { Variant::band, 1.0f, 44100.0f, 44 },
+        { Variant::master, 50.0f, 44100.0f, 2205 }, // the line grows past its 1024 samples
+        { Variant::band, 10.0f, 192000.0f, 1920 },
+        { Variant::band, 0.0f, 44100.0f, 0 },
     };
     // Blocks of one sample, odd sizes, and one larger than any announced.
     const auto in = makeNoise (16000, 0.95f, 21);
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << nameOf (c.variant) << ", attack " << c.attackMs << " ms");
+        SCOPED_TRACE (testing::Message() << nameOf (c.variant) << ", attack " << c.attackMs << " ms at " << c.rate);
         Limiter2 limiter (44100.0f);
         configureAsOwnersDo (limiter);
+        limiter.setSampleRate (c.rate);
         limiter.setAttack (c.attackMs);
         ASSERT_EQ (limiter.getLookAhead(), c.delay);
 
@@ -229,7 +239,8 @@ TEST (Limiter, WhatEmptiesTheDelayLine)
 {
     // A block below the ceiling, then zero blocks or a clear, then a new block.
     // Zero blocks are short so the first block is still in the line after them.
-    enum class Action { zeroBlocks, clear, setSampleRate };
+    // The same rate again, or a new one (whose look-ahead is 480 samples).
+    enum class Action { zeroBlocks, clear, setSampleRate, newSampleRate };
     const struct { Variant variant; Action action; int zeroBlocks; bool empties; } cases[] = {
         { Variant::band, Action::zeroBlocks, 5, false },
         { Variant::band, Action::zeroBlocks, 6, true },
@@ -238,6 +249,8 @@ TEST (Limiter, WhatEmptiesTheDelayLine)
         { Variant::master, Action::clear, 0, false },
         { Variant::band, Action::setSampleRate, 0, true },
         { Variant::master, Action::setSampleRate, 0, false },
+        { Variant::band, Action::newSampleRate, 0, true },
+        { Variant::master, Action::newSampleRate, 0, true },
     };
     const auto first = makeNoise (1024, 0.9f, 1);
     const auto next = makeNoise (1024, 0.9f, 2);
@@ -256,9 +269,11 @@ TEST (Limiter, WhatEmptiesTheDelayLine)
             limiter.clear();
         if (c.action == Action::setSampleRate)
             limiter.setSampleRate (44100.0f);
+        if (c.action == Action::newSampleRate)
+            limiter.setSampleRate (48000.0f);
         const auto out = run (limiter, c.variant, next);
 
-        const auto expected = c.empties ? delayed (next, 441)
+        const auto expected = c.empties ? delayed (next, limiter.getLookAhead())
                                         : tail (delayed (concat (concat (first, zeros), next), 441), next.size());
         EXPECT_TRUE (sameSamples (out, expected));
     }

@@ -18,7 +18,8 @@ struct Setting
     double leftRatio, rightRatio;
 };
 
-// Fully wet, after the rate ramps (17 blocks) and the ring have settled.
+// Fully wet, after the rate ramps (17 blocks at 44.1 kHz, 38 at 96 kHz) and
+// the ring have settled.
 Stereo shiftedTone (Runner& probe, const Setting& setting, double toneHz)
 {
     probe.set (shift, 1.0f);
@@ -27,16 +28,16 @@ Stereo shiftedTone (Runner& probe, const Setting& setting, double toneHz)
     probe.set (detune, setting.detuneOn ? 1.0f : 0.0f);
     probe.set (downwards, setting.down ? 1.0f : 0.0f);
     const auto tone = sine (toneHz, probe.rate);
-    probe.settle (tone, 40);
+    probe.settle (tone, 100);
     return probe.run (1 << 16, tone);
 }
 
-// Each tap sweeps its delay across the ring and jumps back; the jump of 2205
-// samples is rarely a whole number of the tone's cycles, and the crossfade
-// turns the leftover fraction into a steady phase drift of up to half a cycle
-// per sweep. A delay-line shifter's pitch is therefore exact only to within
-// half its sweep rate (20 |ratio - 1| Hz at 44.1 kHz, scaled with the rate).
-double sweepHz (double ratio, double rate) { return 20.0 * std::abs (ratio - 1.0) * rate / 44100.0; }
+// Each tap sweeps its delay across the ring and jumps back; the jump of 50 ms
+// is rarely a whole number of the tone's cycles, and the crossfade turns the
+// leftover fraction into a steady phase drift of up to half a cycle per
+// sweep. A delay-line shifter's pitch is therefore exact only to within half
+// its sweep rate, 20 |ratio - 1| Hz at every sample rate.
+double sweepHz (double ratio) { return 20.0 * std::abs (ratio - 1.0); }
 } // namespace
 
 // The pitch ratio does not depend on the host rate: an octave up or down, the
@@ -60,7 +61,7 @@ TEST (PitchShiftSound, ShiftsAToneByTheChosenRatioAtAnyRate)
             {
                 const double ratio = channel == 0 ? setting.leftRatio : setting.rightRatio;
                 const double expected = 441.0 * ratio;
-                EXPECT_NEAR (medianCycleHz (out[(size_t) channel], rate), expected, 0.5 * sweepHz (ratio, rate))
+                EXPECT_NEAR (medianCycleHz (out[(size_t) channel], rate), expected, 0.5 * sweepHz (ratio))
                     << "channel " << channel;
             }
         }
@@ -80,7 +81,7 @@ TEST (PitchShiftMix, DryWetZeroPassesTheInputOnceTheDryRampSettles)
     probe.set (shift, 1.0f);
     probe.set (gain, 1.0f);
     probe.set (dryWet, 0.0f);
-    probe.settle (monoNoise(), 18); // 17 blocks at any rate
+    probe.settle (monoNoise(), 39); // floor (0.0004 * 96000) = 38 blocks
     const long long from = probe.position;
     const auto out = probe.run (8192, monoNoise());
     for (size_t i = 0; i < out[0].size(); ++i)

@@ -115,15 +115,15 @@ TEST (ReverbTail, DecayKnobSetsHowLongItRings)
     }
 }
 
-// Lengths are kept as times from the rate the plate was built at and
-// truncated in single precision at the rate it runs at: built at 48 kHz the
-// third diffuser is one sample short; after a move from 44.1 to 96 kHz the
-// diffusers scale with the rate.
+// Lengths are designed in samples at 44.1 kHz, kept as times and truncated
+// in single precision at the rate the plate runs at, whether it was built at
+// that rate or moved there.
 TEST (ReverbPlate, DiffuserLengthsFollowTheRate)
 {
     const struct { float buildRate, runRate; std::array<int, 4> lengths; } cases[] = {
         { 44100.0f, 44100.0f, { 142, 107, 379, 277 } },
-        { 48000.0f, 48000.0f, { 142, 107, 378, 277 } },
+        { 48000.0f, 48000.0f, { 154, 116, 412, 301 } },
+        { 44100.0f, 48000.0f, { 154, 116, 412, 301 } },
         { 44100.0f, 96000.0f, { 309, 232, 825, 602 } },
     };
     for (const auto& c : cases)
