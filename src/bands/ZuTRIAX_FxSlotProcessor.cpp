@@ -49,7 +49,13 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
     }
     else if (control == bandFxType)
     {
-        selectedType.store (typeFromValue (value));
+        const int type = typeFromValue (value);
+        selectedType.store (type);
+        // The new effect gets its knobs now, not only when it first runs: set
+        // before prepareToPlay, they then start where they are set instead of
+        // gliding there from the effect's own start values, so a restored
+        // type sounds the same as one chosen live.
+        handOverControls (EffectCatalogue::selectableType (type));
     }
     else if (control == bandSlotOnOff)
     {
