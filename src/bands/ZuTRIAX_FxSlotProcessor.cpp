@@ -76,6 +76,13 @@ void ZuTRIAX_FxSlotProcessor::handOverControls (int type)
     }
 }
 
+void ZuTRIAX_FxSlotProcessor::forgetSampleRate() noexcept
+{
+    ZuFxProcessorBase::forgetSampleRate();
+    for (auto& effect : effects)
+        effect->forgetSampleRate();
+}
+
 void ZuTRIAX_FxSlotProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     if (sampleRate > 0.0)

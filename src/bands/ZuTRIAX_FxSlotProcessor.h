@@ -24,6 +24,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     void setParameterById (const juce::String& parameterId, float value) override;
+    void forgetSampleRate() noexcept override;
 
     // The type chosen last, 0 to 28 (21 and above select nothing).
     int getSelectedType() const noexcept { return selectedType.load(); }

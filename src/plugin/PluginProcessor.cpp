@@ -43,12 +43,36 @@ bool Zutriax_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    preparedRate = sampleRate;
+    preparedBlockSize = samplesPerBlock;
+    blockSincePrepare.store (false);
     engine->prepareToPlay (sampleRate, samplesPerBlock);
+}
+
+// VST3 and LV2 hosts restore a session after prepareToPlay but before the
+// first block. Nothing has sounded yet, so the engine is prepared again as
+// for a new rate: every ramp starts at the restored value, and the session
+// sounds as it does when restored before prepareToPlay, with no glide from
+// the values the plug-in held before. A restore during playback keeps its
+// smoothing.
+void Zutriax_freeAudioProcessor::startRestoredStateAtOnce()
+{
+    if (preparedRate <= 0.0 || blockSincePrepare.load())
+        return;
+
+    const bool wasSuspended = isSuspended();
+    if (! wasSuspended)
+        suspendProcessing (true);
+    engine->forgetSampleRate();
+    engine->prepareToPlay (preparedRate, preparedBlockSize);
+    if (! wasSuspended)
+        suspendProcessing (false);
 }
 
 void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    blockSincePrepare.store (true, std::memory_order_relaxed);
 
     if (buffer.getNumChannels() < 2)
         return;

@@ -92,10 +92,15 @@ protected:
 private:
     void timerCallback (int timerId) override;
     void resendSlotControls();
+    void startRestoredStateAtOnce();
     void requestUndoGrouping();
 
     std::unique_ptr<ZuTRIAX_EngineMain> engine;
     bool firstBlockDone = false;
+    // The last prepareToPlay, and whether a block has been processed since.
+    double preparedRate = 0.0;
+    int preparedBlockSize = 0;
+    std::atomic<bool> blockSincePrepare { false };
     std::atomic<bool> undoGroupingRequested { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zutriax_freeAudioProcessor)
