@@ -43,7 +43,11 @@ bool Zutriax_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    preparedRate = sampleRate;
+    // Only a prepareToPlay that moves the engine to a new rate makes its
+    // ramps jump to their targets; a restore after any other must glide as
+    // one before it would (the start-up ramps at 44.1 kHz).
+    const bool rampsJump = sampleRate > 0.0 && (float) sampleRate != engine->getStageSampleRate();
+    preparedRate = rampsJump ? sampleRate : 0.0;
     preparedBlockSize = samplesPerBlock;
     blockSincePrepare.store (false);
     engine->prepareToPlay (sampleRate, samplesPerBlock);
