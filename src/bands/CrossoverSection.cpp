@@ -38,7 +38,7 @@ void CrossoverSection::updateCoefficients() noexcept
     g = (float) (t / (1.0 + t));
 }
 
-CrossoverSection::BlockFilter CrossoverSection::startBlock() noexcept
+void CrossoverSection::advanceGlide() noexcept
 {
     if (dirty || frequencySmoother.isSmoothing())
     {
@@ -46,6 +46,11 @@ CrossoverSection::BlockFilter CrossoverSection::startBlock() noexcept
         frequency = frequencySmoother.getNextValue();
         updateCoefficients();
     }
+}
+
+CrossoverSection::BlockFilter CrossoverSection::startBlock() noexcept
+{
+    advanceGlide();
     return { a, g, s1, s2, s3 };
 }
 

@@ -26,6 +26,11 @@ public:
     // Audio thread.
     void reset() noexcept { s1 = s2 = s3 = 0.0f; }
 
+    // One block's step of the glide, with the coefficients to match. Silent
+    // blocks take it too, so a change made before the audio starts (a session
+    // loading while the host idles) has finished gliding when it does.
+    void advanceGlide() noexcept;
+
     // low and high must not overlap the input or each other.
     void process (const float* input, float* low, float* high, int numSamples) noexcept;
 

@@ -121,6 +121,8 @@ void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         clearMemories();
         running = false;
     }
+    for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
+        section->advanceGlide();
     for (int band = 0; band < numBands; ++band)
         juce::FloatVectorOperations::clear (bands[band], numSamples);
 }

@@ -102,6 +102,13 @@ void ZuTRIAX_BandSignalProcessor::resizeScratch (int numSamples)
     blockSize = numSamples;
 }
 
+void ZuTRIAX_BandSignalProcessor::forgetSampleRate() noexcept
+{
+    ZuFxProcessorBase::forgetSampleRate();
+    sampleRate = 0.0f;
+    slot->forgetSampleRate();
+}
+
 void ZuTRIAX_BandSignalProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     if ((float) newSampleRate != sampleRate && newSampleRate > 0.0)

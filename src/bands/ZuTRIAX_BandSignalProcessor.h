@@ -21,6 +21,7 @@ public:
     explicit ZuTRIAX_BandSignalProcessor (int bandIndex);
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void forgetSampleRate() noexcept override;
     using ZuFxProcessorBase::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 

@@ -49,7 +49,13 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
     }
     else if (control == bandFxType)
     {
-        selectedType.store (typeFromValue (value));
+        const int type = typeFromValue (value);
+        selectedType.store (type);
+        // The new effect gets its knobs now, not only when it first runs: set
+        // before prepareToPlay, they then start where they are set instead of
+        // gliding there from the effect's own start values, so a restored
+        // type sounds the same as one chosen live.
+        handOverControls (EffectCatalogue::selectableType (type));
     }
     else if (control == bandSlotOnOff)
     {
@@ -77,6 +83,13 @@ void ZuTRIAX_FxSlotProcessor::handOverControls (int type)
         if (! std::isnan (value))
             effects[(size_t) type]->setParameter (control, value);
     }
+}
+
+void ZuTRIAX_FxSlotProcessor::forgetSampleRate() noexcept
+{
+    ZuFxProcessorBase::forgetSampleRate();
+    for (auto& effect : effects)
+        effect->forgetSampleRate();
 }
 
 void ZuTRIAX_FxSlotProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)

@@ -24,6 +24,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     void setParameterById (const juce::String& parameterId, float value) override;
+    void forgetSampleRate() noexcept override;
 
     // A type chosen since the last block counts as moving: it starts with that block.
     bool isGliding() const noexcept override;

@@ -53,6 +53,11 @@ public:
     virtual void setParameterById (const juce::String& parameterId, float value) { juce::ignoreUnused (parameterId, value); }
 
     float getStageSampleRate() const noexcept { return stageSampleRate; }
+
+    // Message thread, with processing suspended: the next prepareToPlay takes
+    // its rate as new and rebuilds the stage as for a rate change (ramps jump
+    // to their targets, memories clear).
+    virtual void forgetSampleRate() noexcept { stageSampleRate = 0.0f; }
     int getStageBlockSize() const noexcept { return stageBlockSize; }
 
     static constexpr float defaultSampleRate = 44100.0f;

@@ -56,6 +56,13 @@ bool isLimiterSwitch (const juce::String& parameterId)
 
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Only a prepareToPlay that moves the engine to a new rate makes its
+    // ramps jump to their targets; a restore after any other must glide as
+    // one before it would (the start-up ramps at 44.1 kHz).
+    const bool rampsJump = sampleRate > 0.0 && (float) sampleRate != engine->getStageSampleRate();
+    preparedRate = rampsJump ? sampleRate : 0.0;
+    preparedBlockSize = samplesPerBlock;
+    blockSincePrepare.store (false);
     engine->prepareToPlay (sampleRate, samplesPerBlock);
     // Hosts read the latency here; the look-ahead may follow the rate.
     updateLatency();
@@ -100,9 +107,30 @@ juce::AudioProcessorParameter* Zutriax_freeAudioProcessor::getBypassParameter() 
     return treeState->getParameter (ParamTable::idOf (ParamTable::masterBypass));
 }
 
+// VST3 and LV2 hosts restore a session after prepareToPlay but before the
+// first block. Nothing has sounded yet, so the engine is prepared again as
+// for a new rate: every ramp starts at the restored value, and the session
+// sounds as it does when restored before prepareToPlay, with no glide from
+// the values the plug-in held before. A restore during playback keeps its
+// smoothing.
+void Zutriax_freeAudioProcessor::startRestoredStateAtOnce()
+{
+    if (preparedRate <= 0.0 || blockSincePrepare.load())
+        return;
+
+    const bool wasSuspended = isSuspended();
+    if (! wasSuspended)
+        suspendProcessing (true);
+    engine->forgetSampleRate();
+    engine->prepareToPlay (preparedRate, preparedBlockSize);
+    if (! wasSuspended)
+        suspendProcessing (false);
+}
+
 void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    blockSincePrepare.store (true, std::memory_order_relaxed);
 
     if (buffer.getNumChannels() < 2)
         return;

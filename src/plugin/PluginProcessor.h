@@ -105,6 +105,7 @@ protected:
 private:
     void timerCallback (int timerId) override;
     void resendSlotControls();
+    void startRestoredStateAtOnce();
     void requestUndoGrouping();
     // Tells the host the latency of the limiters now switched on; from the
     // message thread, or later from the poll timer.
@@ -116,6 +117,10 @@ private:
 
     std::unique_ptr<ZuTRIAX_EngineMain> engine;
     bool firstBlockDone = false;
+    // The last prepareToPlay, and whether a block has been processed since.
+    double preparedRate = 0.0;
+    int preparedBlockSize = 0;
+    std::atomic<bool> blockSincePrepare { false };
     std::atomic<bool> undoGroupingRequested { false };
     std::atomic<bool> latencyUpdateRequested { false };
     bool valuesAnnounced = false;

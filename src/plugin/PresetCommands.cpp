@@ -20,6 +20,7 @@ void Zutriax_freeAudioProcessor::restoreState (const juce::XmlElement& element)
             applySlotOrder (band);
         // The effects the restore selected only hear their knobs once re-sent.
         startTimer (resendSlotControlsTimer, restoreResendMs);
+        startRestoredStateAtOnce();
     }
 
     startTimer (stateBusyTimer, stateBusyMs);

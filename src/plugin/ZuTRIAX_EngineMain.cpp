@@ -169,6 +169,16 @@ void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
     blockSize = numSamples;
 }
 
+void ZuTRIAX_EngineMain::forgetSampleRate() noexcept
+{
+    ZuFxProcessorBase::forgetSampleRate();
+    sampleRate = 0.0f;
+    leftSplit->forgetSampleRate();
+    rightSplit->forgetSampleRate();
+    for (auto& stage : bandStages)
+        stage->forgetSampleRate();
+}
+
 void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
 {
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
@@ -182,6 +192,8 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
         for (auto& gain : muteGain)
             gain.reset (sampleRate, muteRampSeconds);
         masterLimiter->setSampleRate (sampleRate);
+        // Like the band widths: a width set before playback is heard from the start.
+        masterStereoWidth.resetSmoother();
     }
 
     if (newBlockSize != blockSize && newBlockSize > 0)

@@ -29,6 +29,7 @@ public:
     ~ZuTRIAX_EngineMain() override;
 
     void prepareToPlay (double newSampleRate, int newBlockSize) override;
+    void forgetSampleRate() noexcept override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ZuFxProcessorBase::processBlock;
 

@@ -266,8 +266,9 @@ TEST (CrossoverSplit, RateChangeRetunesAtTheNextBlock)
     EXPECT_NEAR (steadyAmplitude (channel (bands, 0), defaultLowMidHz, newRate), 0.5, 1.0e-4);
 }
 
-// After a change the frequency moves linearly in Hz, one step per block with
-// signal, and lands on the target after floor(rate * 0.0008) blocks.
+// After a change the frequency moves linearly in Hz, one step per block, and
+// lands on the target after floor(rate * 0.0008) blocks. Silent blocks step
+// it too, so a change made while the host idles is over when audio arrives.
 TEST (CrossoverSplit, FrequencyGlidesLinearlyOverWholeBlocks)
 {
     struct Case { double rate; int blocks; };
@@ -279,23 +280,25 @@ TEST (CrossoverSplit, FrequencyGlidesLinearlyOverWholeBlocks)
         splitter->setParameterById ("midhigh_freq", 0.0f); // to 1400 Hz
 
         const auto input = noise (256, 3);
-        for (int block = 1; block <= c.blocks + 3; ++block)
+        int steps = 0;
+        for (int block = 1; steps < c.blocks + 3; ++block)
         {
             SCOPED_TRACE (block);
             if (block == 10)
             {
-                // Silence holds the glide where it is.
                 split (*splitter, input, false);
                 split (*splitter, input, false);
+                steps += 2;
             }
             split (*splitter, input);
-            const double progress = std::min (1.0, (double) block / c.blocks);
+            ++steps;
+            const double progress = std::min (1.0, (double) steps / c.blocks);
             const float lowMid = splitter->getLowMidSection().getFrequency();
             const float midHigh = splitter->getMidHighSection().getFrequency();
             EXPECT_NEAR (lowMid, defaultLowMidHz + progress * (1300.0 - defaultLowMidHz), 0.02);
             EXPECT_NEAR (midHigh, defaultMidHighHz + progress * (1400.0 - defaultMidHighHz), 0.05);
             EXPECT_EQ (splitter->getLowBandAllpassSection().getFrequency(), midHigh);
-            EXPECT_EQ (lowMid == 1300.0f, block >= c.blocks);
+            EXPECT_EQ (lowMid == 1300.0f, steps >= c.blocks);
         }
     }
 }

@@ -175,13 +175,17 @@ TEST (EffectSlot, AnEffectTakingOverStartsFromTheBandsLatestControls)
     f.runBlock();
     EXPECT_TRUE (f.effects[0]->received.empty());
 
+    // At once, so values in place before prepareToPlay are in place for the
+    // new effect too; and again when it first runs, after the reset of the
+    // effect it replaces.
     f.set ("midband_fxslot1", 5.0f);
-    EXPECT_TRUE (f.effects[5]->received.empty()); // handed over by the audio thread
-    f.runBlock();
     const std::vector<std::pair<int, float>> expected { { 2, 0.7f }, { 6, 1.0f } };
     EXPECT_EQ (f.effects[5]->received, expected);
+    f.runBlock();
+    const std::vector<std::pair<int, float>> twice { { 2, 0.7f }, { 6, 1.0f }, { 2, 0.7f }, { 6, 1.0f } };
+    EXPECT_EQ (f.effects[5]->received, twice);
 
     // Staying on the type hands nothing over again.
     f.runBlock();
-    EXPECT_EQ (f.effects[5]->received.size(), expected.size());
+    EXPECT_EQ (f.effects[5]->received, twice);
 }
