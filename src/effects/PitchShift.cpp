@@ -142,8 +142,8 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     // sample. Far from 1 the allpass read no longer fits the taps it reads
     // and boosts the top octave (by up to 30 dB an octave up), so those
     // voices read linearly; detuning and small shifts keep the allpass read.
-    const float mainShare = AllpassFracDelay::linearShareAtSpeed (std::abs (a) * (float) ringLength / engineRate);
-    const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) ringLength / engineRate);
+    const float mainShare = AllpassFracDelay::linearShareAtSpeed (std::abs (a) * (float) leftRing.getLength() / sampleRate);
+    const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) leftRing.getLength() / sampleRate);
 
     const auto gains = mix.nextBlock (numSamples);
     if (offsetActive)
