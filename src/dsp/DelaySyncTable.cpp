@@ -75,11 +75,17 @@ void DelayTimeGlide::fill (float target, float* out, int numSamples) noexcept
         return;
     }
 
+    // Within a microsecond (a twentieth of a sample at 48 kHz) the glide
+    // lands on the target itself: a read position a hair past a whole sample
+    // would make the fractional read ring for as long as it crept closer.
+    constexpr double arrivalSeconds = 1.0e-6;
     double d = current;
     for (int i = 0; i < numSamples; ++i)
     {
         // The offset keeps a glide towards 0 out of denormals.
         d = d + ((double) target - d) * glideCoefficient + 1.0e-25;
+        if (std::abs ((double) target - d) <= arrivalSeconds)
+            d = target;
         out[i] = (float) d;
     }
     current = d;
