@@ -1,6 +1,7 @@
 #include "dsp/DelaySyncTable.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,9 +100,11 @@ TEST (DelayTimeGlide, ArrivesAtTheTargetAndSaysSo)
         glide.jumpTo (c.from);
         EXPECT_FALSE (glide.hasReached (c.to));
 
-        // 40 halvings take any distance here far below a microsecond.
+        // 40 halvings take any distance here far below a microsecond; the
+        // glide runs block by block, as the delays drive it.
         std::vector<float> out ((size_t) (40 * 0.08f * c.sampleRate));
-        glide.fill (c.to, out.data(), (int) out.size());
+        for (size_t start = 0; start < out.size(); start += 512)
+            glide.fill (c.to, out.data() + start, (int) std::min<size_t> (512, out.size() - start));
         EXPECT_TRUE (glide.hasReached (c.to));
         EXPECT_NEAR (out.back(), c.to, 1.0e-6f);
     }

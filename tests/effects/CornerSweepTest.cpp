@@ -122,8 +122,10 @@ TEST_P (CornerSweep, FiniteBoundedAndDyingAway)
     const auto& limits = limitsFor[type];
     for (const double rate : { 44100.0, 192000.0 })
     {
-        // Shorter at 192 kHz, where every second costs four times as much.
-        const double silenceSeconds = rate > 100000.0 ? 1.5 : 2.5;
+        // Shorter at 192 kHz, where every second costs four times as much;
+        // not for the Reverb, whose tail lasts as long at every rate.
+        const bool longTail = type == 4;
+        const double silenceSeconds = rate > 100000.0 && ! longTail ? 1.5 : 2.5;
         for (int corner = 0; corner < 32; ++corner)
         {
             for (const bool buttonsOn : { false, true })

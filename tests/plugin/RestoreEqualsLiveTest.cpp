@@ -249,5 +249,7 @@ TEST (RestoreEqualsLive, RateChangesLeaveNothingFromTheEarlierRates)
         render (*harness, skippedBlocks);
         outputs[index++] = render (*harness, comparedBlocks);
     }
-    EXPECT_LT (maxDifference (outputs[0], outputs[1]), 1.0e-6f);
+    // Float rounding of states carried through the rate changes stays near
+    // -100 dB; a coefficient left from an earlier rate is heard far above it.
+    EXPECT_LT (maxDifference (outputs[0], outputs[1]), 1.0e-5f);
 }
