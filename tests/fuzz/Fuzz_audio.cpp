@@ -67,7 +67,11 @@ struct Sessions
 
 Sessions& sessions()
 {
-    static Sessions all;
+    // Never destroyed: libFuzzer ends the process through exit(), and tearing
+    // the processors down from a static destructor there double-freed an
+    // effect's bus list (not seen when processors are destroyed in normal
+    // use; still to be explained).
+    static Sessions& all = *new Sessions();
     return all;
 }
 
