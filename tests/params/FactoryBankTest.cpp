@@ -2,6 +2,7 @@
 // user hears it: it loads, carries its file name, sounds different from the
 // default settings, and every effect it switches on is heard.
 
+#include "support/BufferChecks.h"
 #include "DemoMaterial.h"
 #include "effects/EffectCatalogue.h"
 #include "params/PresetFiles.h"
@@ -81,15 +82,6 @@ double differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     for (int channel = 0; channel < 2; ++channel)
         difference.addFrom (channel, 0, b, channel, 0, b.getNumSamples(), -1.0f);
     return juce::Decibels::gainToDecibels (rms (difference) / std::max (rms (a), 1e-12), -200.0);
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
 }
 
 double normalised (const juce::XmlElement& state, int index)

@@ -1,3 +1,4 @@
+#include "support/BufferChecks.h"
 #include "dsp/FastSqrt.h"
 #include "support/ProcessorHarness.h"
 
@@ -12,15 +13,6 @@ constexpr float centrePanGain = 1.05f * 0.75f * 1.35f;
 float peak (const juce::AudioBuffer<float>& buffer, int channel)
 {
     return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
 }
 
 std::array<float, 8> meters (Zutriax_freeAudioProcessor& processor)

@@ -1,3 +1,4 @@
+#include "support/BufferChecks.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ void selectEffects (ProcessorHarness& host, const std::array<BandEffect, 3>& ban
 const std::array<BandEffect, 3> delayReverbChorus { BandEffect { 1, { 0.3f, 0.9f, 0.0f, 0.5f, 1.0f } },
                                                     BandEffect { 4, { 0.3f, 1.0f, 0.5f, 1.0f } },
                                                     BandEffect { 5, { 0.5f, 1.0f, 1.0f, 0.0f, 1.0f } } };
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
-}
 
 // Plays a 440 Hz tone whose block number `badBlock` carries `badValue` at
 // one sample of the left channel; returns every output block.
