@@ -91,11 +91,13 @@ public:
         blend (&output, &wet, 1, numSamples, makeUp);
     }
 
-    // A block the effect leaves untouched still moves the dry ramp on.
-    void skipBlock() noexcept
+    // A block the effect leaves untouched (silence) still moves the dry ramp
+    // on and lands the wet fade, so no fade is left over for the audio after.
+    void skipBlock (float makeUp) noexcept
     {
         if (dryGain.isSmoothing())
             dryGain.getNextValue();
+        lastWetGain = wetGain.load (std::memory_order_relaxed) * makeUp;
     }
 
 private:

@@ -81,11 +81,24 @@ void SimpleDelayChannel::setHicutKnob (float knob) noexcept
 void SimpleDelayChannel::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
 void SimpleDelayChannel::setLevelKnob (float knob) noexcept { level.setValue (knob); }
 
+// The repeats dip only while the time really moves: a knob sent again
+// with its value (a restore, a host's refresh) changes nothing.
 void SimpleDelayChannel::retime (float newSeconds) noexcept
 {
-    if (newSeconds != time.getTargetValue())
-        time.setValue (newSeconds);
+    if (newSeconds == time.getTargetValue())
+        return;
+    time.setValue (newSeconds);
     duck.request (timeChangeDuck);
+}
+
+void SimpleDelayChannel::startAt (float newSeconds) noexcept
+{
+    time.setValue (newSeconds);
+    setRamps();
+    duck.reset();
+    line.jumpTo (newSeconds);
+    hicut.setCutoff (cutoff.getCurrentValue());
+    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
 }
 
 void SimpleDelayChannel::reset (float newSeconds) noexcept
@@ -182,6 +195,11 @@ void ZuSimpleDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockS
         left->setSampleRate (stageSampleRate);
         right->setSampleRate (stageSampleRate);
     }
+    // A session loads its time before the audio starts: begin there rather
+    // than gliding from the time held before.
+    timeSetting.takeChange();
+    left->startAt (timeSetting.seconds());
+    right->startAt (timeSetting.seconds());
     growScratch (maximumBlockSize);
     stageBlockSize = maximumBlockSize;
     setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);

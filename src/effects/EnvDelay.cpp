@@ -57,11 +57,23 @@ void EnvDelayChannel::setFeedbackKnob (float knob) noexcept { feedback.setValue 
 void EnvDelayChannel::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
 void EnvDelayChannel::setLevelKnob (float knob) noexcept { level.setValue (knob); }
 
+// The repeats dip only while the time really moves: a knob sent again
+// with its value (a restore, a host's refresh) changes nothing.
 void EnvDelayChannel::retime (float newSeconds) noexcept
 {
-    if (newSeconds != time.getTargetValue())
-        time.setValue (newSeconds);
+    if (newSeconds == time.getTargetValue())
+        return;
+    time.setValue (newSeconds);
     duck.request (timeChangeDuck);
+}
+
+void EnvDelayChannel::startAt (float newSeconds) noexcept
+{
+    time.setValue (newSeconds);
+    setRamps();
+    duck.reset();
+    line.jumpTo (newSeconds);
+    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
 }
 
 void EnvDelayChannel::reset (float newSeconds) noexcept
@@ -140,6 +152,11 @@ void ZuEnvDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
         left->setSampleRate (stageSampleRate);
         right->setSampleRate (stageSampleRate);
     }
+    // A session loads its time before the audio starts: begin there rather
+    // than gliding from the time held before.
+    timeSetting.takeChange();
+    left->startAt (timeSetting.seconds());
+    right->startAt (timeSetting.seconds());
     growScratch (maximumBlockSize);
     stageBlockSize = maximumBlockSize;
     setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);

@@ -29,6 +29,9 @@ public:
 
     // Audio thread.
     void retime (float seconds) noexcept;
+    // Prepare time: the time set before the audio starts is where the line
+    // starts, with every ramp at its target and no dip of the repeats.
+    void startAt (float seconds) noexcept;
     void reset (float seconds) noexcept;
     void process (float* samples, int numSamples, float timeOffsetSeconds) noexcept;
     bool isGliding() const noexcept;

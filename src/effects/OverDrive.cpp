@@ -81,7 +81,7 @@ void OverDriveCore::skipSilentBlock() noexcept
     if (drive.isSmoothing())
         drive.getNextValue();
     hicut.advanceCutoff();
-    mix.skipBlock();
+    mix.skipBlock (outputGain);
     hicut.clear();
 }
 

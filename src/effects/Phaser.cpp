@@ -21,6 +21,9 @@ void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
     updateCoefficient();
     previousInput = 0.0f;
     previousOutput = 0.0f;
+    // Retune on the first sample, as a new stage does, so the retuning keeps
+    // no step from the earlier rate.
+    retuneCountdown = 0;
 }
 
 void PhaserAllpassStage::updateCoefficient() noexcept

@@ -126,7 +126,10 @@ float PingPongLines::bandPassHz (float knob) noexcept
 
 void PingPongLines::setOffsetKnob (float knob) noexcept
 {
-    offset.setValue (offsetFactor (knob));
+    const float factor = offsetFactor (knob);
+    if (factor == offset.getTargetValue())
+        return;
+    offset.setValue (factor);
     duck.request (offsetChangeDuck);
 }
 
@@ -135,11 +138,25 @@ void PingPongLines::setBandPassKnob (float knob) noexcept { centre.setValue (ban
 void PingPongLines::setLevelKnob (float knob) noexcept { level.setValue (knob); }
 void PingPongLines::setBandPassOn (bool shouldFilter) noexcept { bandPassOn.store (shouldFilter, std::memory_order_relaxed); }
 
+// The repeats dip only while the time really moves: a knob sent again
+// with its value (a restore, a host's refresh) changes nothing.
 void PingPongLines::retime (float newSeconds) noexcept
 {
-    if (newSeconds != time.getTargetValue())
-        time.setValue (newSeconds);
+    if (newSeconds == time.getTargetValue())
+        return;
+    time.setValue (newSeconds);
     duck.request (timeChangeDuck);
+}
+
+void PingPongLines::startAt (float newSeconds) noexcept
+{
+    time.setValue (newSeconds);
+    setRamps (rampSeconds);
+    duck.reset();
+    leftLine.jumpTo (newSeconds);
+    rightLine.jumpTo (newSeconds * offset.getCurrentValue());
+    for (auto* filter : { &leftBandPass, &rightBandPass })
+        filter->setCentre (centre.getCurrentValue());
 }
 
 void PingPongLines::reset (float newSeconds) noexcept
@@ -259,6 +276,10 @@ void ZuPingPongDelayProcessor::prepareToPlay (double sampleRate, int maximumBloc
         stageSampleRate = (float) sampleRate;
         lines->setSampleRate (stageSampleRate);
     }
+    // A session loads its time before the audio starts: begin there rather
+    // than gliding from the time held before.
+    timeSetting.takeChange();
+    lines->startAt (timeSetting.seconds());
     growScratch (maximumBlockSize);
     stageBlockSize = maximumBlockSize;
     setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);

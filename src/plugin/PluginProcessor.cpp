@@ -56,11 +56,14 @@ bool isLimiterSwitch (const juce::String& parameterId)
 
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    // Only a prepareToPlay that moves the engine to a new rate makes its
-    // ramps jump to their targets; a restore after any other must glide as
-    // one before it would (the start-up ramps at 44.1 kHz).
-    const bool rampsJump = sampleRate > 0.0 && (float) sampleRate != engine->getStageSampleRate();
-    preparedRate = rampsJump ? sampleRate : 0.0;
+    // Before any audio has played (a new plug-in, or prepared again without
+    // a block since) nothing can be heard gliding, so every ramp starts at its
+    // target, as it does at a new rate: values set or a session restored
+    // before this start as they will stay, at every rate alike.
+    const bool newRate = sampleRate > 0.0 && (float) sampleRate != engine->getStageSampleRate();
+    if (! newRate && ! blockSincePrepare.load())
+        engine->forgetSampleRate();
+    preparedRate = sampleRate;
     preparedBlockSize = samplesPerBlock;
     blockSincePrepare.store (false);
     engine->prepareToPlay (sampleRate, samplesPerBlock);

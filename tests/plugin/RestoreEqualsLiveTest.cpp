@@ -151,59 +151,66 @@ void processSilence (ProcessorHarness& harness, int blocks)
 // How hosts load a session: VST2 restores before prepareToPlay, VST3 and LV2
 // after it but before any audio, and Ardour while it already runs the
 // plug-in on silent blocks. None of them may leave a glide from the values
-// held before to the restored ones for the audio, at 48 kHz with
-// 1024-sample blocks.
+// held before to the restored ones for the audio, with 1024-sample blocks,
+// at 44.1 kHz (where the plug-in was built) and at 48 kHz.
 TEST (RestoreEqualsLive, SessionReloadHasNoGlideWhateverTheOrder)
 {
-    constexpr double rate = 48000.0;
     constexpr int blockSize = 1024;
     constexpr int audibleBlocks = 100;
     const auto chunk = sessionWithMovedCrossoversAndFeedbackDelay();
 
-    // The reference: restored, then 10 s of silence for every glide to end.
-    ProcessorHarness settled (rate, blockSize, false);
-    restore (settled, chunk);
-    settled.processor->prepareToPlay (rate, blockSize);
-    processSilence (settled, 470);
-    settled.position = 0;
-    const auto reference = render (settled, audibleBlocks);
-
-    ProcessorHarness beforePrepare (rate, blockSize, false);
-    restore (beforePrepare, chunk);
-    beforePrepare.processor->prepareToPlay (rate, blockSize);
-
-    ProcessorHarness afterPrepare (rate, blockSize);
-    restore (afterPrepare, chunk);
-
-    // Silent blocks before and after the restore; the audio starts 50 blocks
-    // (about a second) after it, as when the user presses play.
-    ProcessorHarness duringSilence (rate, blockSize);
-    processSilence (duringSilence, 10);
-    restore (duringSilence, chunk);
-    processSilence (duringSilence, 50);
-
-    const auto played = [] (ProcessorHarness& harness)
+    for (const double rate : { 44100.0, 48000.0 })
     {
-        harness.position = 0;
-        return render (harness, audibleBlocks);
-    };
-    const auto restoredBeforePrepare = played (beforePrepare);
-    const auto restoredAfterPrepare = played (afterPrepare);
-    const auto restoredDuringSilence = played (duringSilence);
+        SCOPED_TRACE (rate);
 
-    // Restored after prepareToPlay, the session starts as if it had been
-    // restored before it: no glide from the values held before.
-    EXPECT_EQ (maxDifference (restoredAfterPrepare, restoredBeforePrepare), 0.0f);
+        // The reference: restored, then 10 s of silence for every glide to end.
+        ProcessorHarness settled (rate, blockSize, false);
+        restore (settled, chunk);
+        settled.processor->prepareToPlay (rate, blockSize);
+        processSilence (settled, 470);
+        settled.position = 0;
+        const auto reference = render (settled, audibleBlocks);
 
-    // Restored on silent blocks, every glide has played out on them. A new
-    // plug-in fades its master pan in from silence over 22 blocks, after the
-    // band stages, so that leaves the delay's memory alone; past it, a glide
-    // still running when the audio came would ring on in the echoes.
-    const auto pastFadeIn = [] (const std::vector<float>& samples)
-    {
-        return std::vector<float> (samples.begin() + 24 * blockSize * 2, samples.end());
-    };
-    EXPECT_LT (decibels (maxDifference (pastFadeIn (restoredDuringSilence), pastFadeIn (reference))), -90.0f);
+        ProcessorHarness beforePrepare (rate, blockSize, false);
+        restore (beforePrepare, chunk);
+        beforePrepare.processor->prepareToPlay (rate, blockSize);
+
+        ProcessorHarness afterPrepare (rate, blockSize);
+        restore (afterPrepare, chunk);
+
+        // Silent blocks before and after the restore; the audio starts 50
+        // blocks (about a second) after it, as when the user presses play.
+        ProcessorHarness duringSilence (rate, blockSize);
+        processSilence (duringSilence, 10);
+        restore (duringSilence, chunk);
+        processSilence (duringSilence, 50);
+
+        const auto played = [] (ProcessorHarness& harness)
+        {
+            harness.position = 0;
+            return render (harness, audibleBlocks);
+        };
+        const auto restoredBeforePrepare = played (beforePrepare);
+        const auto restoredAfterPrepare = played (afterPrepare);
+        const auto restoredDuringSilence = played (duringSilence);
+
+        // Restored after prepareToPlay, the session starts as if it had been
+        // restored before it: no glide from the values held before.
+        EXPECT_EQ (maxDifference (restoredAfterPrepare, restoredBeforePrepare), 0.0f);
+
+        // A new plug-in fades its master pan in from silence over 22 blocks,
+        // after the band stages, so that leaves the delay's memory alone.
+        // Past it, a glide still running when the audio came (a crossover,
+        // the delay time, a dip of the repeats) would ring on in the echoes:
+        // restored before the audio, the session is the settled one exactly,
+        // and restored on silent blocks, the glides have played out on them.
+        const auto pastFadeIn = [] (const std::vector<float>& samples)
+        {
+            return std::vector<float> (samples.begin() + 24 * blockSize * 2, samples.end());
+        };
+        EXPECT_EQ (maxDifference (pastFadeIn (restoredBeforePrepare), pastFadeIn (reference)), 0.0f);
+        EXPECT_LT (decibels (maxDifference (pastFadeIn (restoredDuringSilence), pastFadeIn (reference))), -90.0f);
+    }
 }
 
 // A session that moves from 44.1 kHz to 96 kHz and on to 48 kHz, with audio
@@ -252,4 +259,42 @@ TEST (RestoreEqualsLive, RateChangesLeaveNothingFromTheEarlierRates)
     // Float rounding of states carried through the rate changes stays near
     // -100 dB; a coefficient left from an earlier rate is heard far above it.
     EXPECT_LT (maxDifference (outputs[0], outputs[1]), 1.0e-5f);
+}
+
+// The same for every effect: after 44.1 and 96 kHz with audio, and a few
+// seconds of silence for their memories to empty, each sounds at 48 kHz like
+// one that started there.
+TEST (RestoreEqualsLive, EveryEffectAfterRateChanges)
+{
+    constexpr int silentBlocks = 600, comparedBlocks = 40;
+    for (int type = 1; type < EffectCatalogue::numTypes; ++type)
+    {
+        if (type == randomPanType)
+            continue;
+
+        ProcessorHarness travelled (44100.0, 512, false);
+        setLive (travelled, type);
+        for (const double rate : { 44100.0, 96000.0, 48000.0 })
+        {
+            travelled.rate = rate;
+            travelled.processor->prepareToPlay (rate, 512);
+            travelled.position = 0;
+            if (rate != 48000.0)
+                render (travelled, 40);
+        }
+
+        ProcessorHarness fresh (48000.0, 512, false);
+        setLive (fresh, type);
+        fresh.processor->prepareToPlay (48000.0, 512);
+
+        std::vector<float> outputs[2];
+        int index = 0;
+        for (auto* harness : { &travelled, &fresh })
+        {
+            processSilence (*harness, silentBlocks);
+            harness->position = 0;
+            outputs[index++] = render (*harness, comparedBlocks);
+        }
+        EXPECT_LT (maxDifference (outputs[0], outputs[1]), 1.0e-5f) << "type " << type;
+    }
 }
