@@ -35,12 +35,21 @@ build_release() {
     cmake --build "$BUILD_DIR" -j"$(nproc)" ${1:+--target "$@"}
 }
 
-# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a tree of their own; any report fails the run.
-run_sanitized_unit_tests() {
-    local dir="$ROOT/build-sanitize"
+# One clang tree (build-fuzz/) carries AddressSanitizer, UBSan and libFuzzer's
+# coverage hooks; the unit tests and the fuzz targets are both built in it, so
+# JUCE and the plug-in code are compiled once for both runs.
+SANITIZER_DIR="$ROOT/build-fuzz"
+configure_sanitizer_tree() {
     export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_SANITIZE=ON -DZUTRIAX_BENCH=OFF >/dev/null
+    cmake -S "$ROOT" -B "$SANITIZER_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_FUZZ=ON -DZUTRIAX_BENCH=OFF \
+          -DBUILD_TESTING=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+}
+
+# The unit tests again, under AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails the run.
+run_sanitized_unit_tests() {
+    configure_sanitizer_tree
+    local dir="$SANITIZER_DIR"
     cmake --build "$dir" -j"$(nproc)" --target zutriax-tests
     mkdir -p "$dir/home"
     HOME="$dir/home" \
@@ -71,10 +80,8 @@ run_thread_sanitizer_storm() {
 # leaves the input beside the log in build-fuzz/fuzz-run/. New inputs
 # collect in build-fuzz/fuzz-corpus/.
 run_loader_fuzzers() {
-    local dir="$ROOT/build-fuzz" seconds="${ZUTRIAX_FUZZ_SECONDS:-20}"
-    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUTRIAX_FUZZ=ON -DZUTRIAX_BENCH=OFF \
-          -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    configure_sanitizer_tree
+    local dir="$SANITIZER_DIR" seconds="${ZUTRIAX_FUZZ_SECONDS:-20}"
     cmake --build "$dir" -j"$(nproc)" --target zutriax-fuzz-seeds zutriax-fuzz-chunk zutriax-fuzz-preset zutriax-fuzz-settings \
           zutriax-fuzz-audio
 

@@ -21,6 +21,14 @@ namespace
 constexpr int maxSamplesPerInput = 8192;
 constexpr int maxBlockSize = 8192;
 
+// Block sizes spread evenly over their octaves, 1 to 8192: small and odd
+// blocks are where the trouble is, and most inputs stay cheap to run.
+int consumeBlockSize (FuzzedDataProvider& input)
+{
+    const int octave = input.ConsumeIntegralInRange (0, 13);
+    return input.ConsumeIntegralInRange (1 << octave, std::min (maxBlockSize, (2 << octave) - 1));
+}
+
 constexpr std::array<double, 8> commonRates { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 // A ninth processor takes any rate in the range.
 constexpr int anyRateSlot = (int) commonRates.size();
@@ -67,10 +75,11 @@ struct Sessions
 
 Sessions& sessions()
 {
-    // Never destroyed: libFuzzer ends the process through exit(), and tearing
-    // the processors down from a static destructor there double-freed an
-    // effect's bus list (not seen when processors are destroyed in normal
-    // use; still to be explained).
+    // Never destroyed. The processors are made lazily, so JUCE's own list of
+    // objects deleted at shutdown (a function static, first made by the timer
+    // thread a processor starts) is constructed after this object and so
+    // destroyed before it at exit(); the initialiser's shutdown would then
+    // empty that freed list a second time.
     static Sessions& all = *new Sessions();
     return all;
 }
@@ -176,21 +185,28 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input (data, size);
 
-    const int slot = input.ConsumeIntegralInRange (0, anyRateSlot);
+    // Mostly a common rate, whose processor stays prepared; now and then any
+    // rate in the range, which costs a full prepare.
+    const int pick = input.ConsumeIntegralInRange (0, 8 * anyRateSlot);
+    const int slot = pick < 8 * anyRateSlot ? pick % anyRateSlot : anyRateSlot;
     const double rate = slot < anyRateSlot ? commonRates[(size_t) slot]
                                            : (double) input.ConsumeIntegralInRange (22050, 192000);
-    auto& session = sessionFor (slot, rate, input.ConsumeIntegralInRange (1, maxBlockSize));
+    auto& session = sessionFor (slot, rate, consumeBlockSize (input));
 
     int samplesLeft = maxSamplesPerInput;
     while (input.remaining_bytes() > 0 && samplesLeft > 0)
     {
-        switch (input.ConsumeIntegralInRange (0, 9))
+        // Weighted towards what is cheap and common: automation and blocks;
+        // restores and new block sizes (a full prepare) come less often.
+        switch (input.ConsumeIntegralInRange (0, 19))
         {
-            case 0:
-            case 1:
-            case 2: setParameter (session, input, false); break;
-            case 3: setParameter (session, input, true); break;
-            case 4:
+            case 0: case 1: case 2: case 3: case 4: case 5:
+                setParameter (session, input, false);
+                break;
+            case 6: case 7:
+                setParameter (session, input, true);
+                break;
+            case 8: case 9:
             {
                 // The effect type of one band, the choice that allocates nothing but swaps kernels.
                 const int band = input.ConsumeIntegralInRange (0, ParamTable::numBands - 1);
@@ -198,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                                                            (float) input.ConsumeIntegralInRange (0, 28) / 28.0f);
                 break;
             }
-            case 5:
+            case 10:
             {
                 // A state restore: one saved earlier, or the defaults.
                 if (input.ConsumeBool())
@@ -208,18 +224,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 session.processor->setStateInformation (state.getData(), (int) state.getSize());
                 break;
             }
-            case 6:
+            case 11:
                 session.playHead.reportTempo = input.ConsumeBool();
                 session.playHead.bpm = input.ConsumeBool() ? input.ConsumeFloatingPoint<double>()
                                                            : input.ConsumeFloatingPointInRange (1.0, 999.0);
                 break;
-            case 7:
+            case 12:
                 // The host announces a new block size (same rate).
-                session.processor->prepareToPlay (rate, input.ConsumeIntegralInRange (1, maxBlockSize));
+                session.processor->prepareToPlay (rate, consumeBlockSize (input));
                 break;
             default:
             {
-                const int numSamples = std::min (samplesLeft, input.ConsumeIntegralInRange (1, maxBlockSize));
+                const int numSamples = std::min (samplesLeft, consumeBlockSize (input));
                 renderBlock (session, input, numSamples);
                 samplesLeft -= numSamples;
                 break;

@@ -9,7 +9,17 @@ thread_local long allocations = 0;
 
 long AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
 
+// GCC names AddressSanitizer with a macro, clang with a feature test.
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define ZUTRIAX_UNDER_ASAN 1
+ #endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
+ #define ZUTRIAX_UNDER_ASAN 1
+#endif
+
+#if ZUTRIAX_UNDER_ASAN
 
 // Under AddressSanitizer the sanitizer owns malloc; it reports every
 // allocation to a hook instead (declared here: GCC ships no header for it).
