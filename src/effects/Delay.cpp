@@ -7,7 +7,6 @@
 namespace
 {
 constexpr float longestMemorySeconds = 5.0f; // 4 s of delay plus room for the glide
-constexpr int initialScratchSamples = 4096;
 
 // Ramp lengths, all stepped once per block. The time ramp is short because
 // the per-sample glide does the real smoothing.
@@ -32,7 +31,6 @@ SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate, float in
 {
     hicut.setCutoff (cutoff.getCurrentValue());
     setSampleRate (rate);
-    ensureScratch (initialScratchSamples);
 }
 
 void SimpleDelayChannel::setRamps() noexcept
@@ -164,100 +162,31 @@ void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
 
 //==============================================================================
 ZuSimpleDelayProcessor::ZuSimpleDelayProcessor()
+    : DelayEffectShell ({ 4.0f, defaultTimeKnob, defaultTimeKnob }, 1)
 {
     initialise();
 }
 
-void ZuSimpleDelayProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    const float startSeconds = timeSetting.seconds();
-    left = std::make_unique<SimpleDelayChannel> (true, stageSampleRate, startSeconds);
-    right = std::make_unique<SimpleDelayChannel> (false, stageSampleRate, startSeconds);
-    scratchSize = initialScratchSamples;
-}
-
-void ZuSimpleDelayProcessor::growScratch (int numSamples)
-{
-    if (numSamples > scratchSize)
-    {
-        scratchSize = (numSamples + 3) & ~3;
-        left->ensureScratch (scratchSize);
-        right->ensureScratch (scratchSize);
-    }
-}
-
-void ZuSimpleDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    // A session loads its time before the audio starts: begin there rather
-    // than gliding from the time held before.
-    timeSetting.takeChange();
-    left->startAt (timeSetting.seconds());
-    right->startAt (timeSetting.seconds());
-    growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
 void ZuSimpleDelayProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr)
+    if (lines == nullptr)
         return;
 
     switch (index)
     {
-        case 0: timeSetting.setKnob (value); break;
-        case 1: left->setFeedbackKnob (value); right->setFeedbackKnob (value); break;
-        case 2: left->setHicutKnob (value); right->setHicutKnob (value); break;
-        case 3: left->setPanKnob (value); right->setPanKnob (value); break;
-        case 4: left->setLevelKnob (value); right->setLevelKnob (value); break;
-        case 5: timeSetting.setSync (value > 0.0f); break;
+        case 0: setTimeKnob (value); break;
+        case 1: lines->forBoth ([value] (SimpleDelayChannel& c) { c.setFeedbackKnob (value); }); break;
+        case 2: lines->forBoth ([value] (SimpleDelayChannel& c) { c.setHicutKnob (value); }); break;
+        case 3: lines->forBoth ([value] (SimpleDelayChannel& c) { c.setPanKnob (value); }); break;
+        case 4: lines->forBoth ([value] (SimpleDelayChannel& c) { c.setLevelKnob (value); }); break;
+        case 5: setSync (value); break;
         default: break;
     }
 }
 
-void ZuSimpleDelayProcessor::reset()
+void ZuSimpleDelayProcessor::processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    if (left == nullptr)
-        return;
-
-    timeSetting.resetTo (defaultTimeKnob);
-    const float defaultSeconds = timeSetting.seconds();
-    left->reset (defaultSeconds);
-    right->reset (defaultSeconds);
-}
-
-void ZuSimpleDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (left == nullptr || numSamples <= 0 || buffer.getNumChannels() < 1)
-        return;
-
-    const float bpm = hostTempoBpm (getPlayHead());
-    if (bpm > 0.0f && bpm != getTempo())
-    {
-        setTempo (bpm);
-        timeSetting.setTempo (bpm);
-    }
-
-    growScratch (numSamples);
-    stageBlockSize = numSamples;
-
-    if (timeSetting.takeChange())
-    {
-        const float newSeconds = timeSetting.seconds();
-        left->retime (newSeconds);
-        right->retime (newSeconds);
-    }
-
-    left->process (buffer.getWritePointer (0), numSamples);
+    lines->left.process (buffer.getWritePointer (0), numSamples);
     if (buffer.getNumChannels() > 1)
-        right->process (buffer.getWritePointer (1), numSamples);
+        lines->right.process (buffer.getWritePointer (1), numSamples);
 }

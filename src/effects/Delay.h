@@ -3,12 +3,10 @@
 #include "dsp/BlockGainRamp.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
-#include "effects/DelayTimeSetting.h"
+#include "effects/DelayEffectShell.h"
 #include "effects/EchoLine.h"
-#include "effects/ZuFxProcessorBase.h"
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 // One channel of the Delay: a feedback line of up to 4 s whose repeats pass
@@ -63,23 +61,13 @@ private:
 
 // Type 1, "Delay": Time, FB, Hicut, Pan, Lev, Sync. The dry signal passes at
 // unity; the repeats are added, placed between the sides by Pan.
-class ZuSimpleDelayProcessor final : public ZuFxProcessorBase
+class ZuSimpleDelayProcessor final : public DelayEffectShell<StereoDelayChannels<SimpleDelayChannel>>
 {
 public:
     ZuSimpleDelayProcessor();
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void reset() override;
     void setParameter (int index, float value) override;
-    bool isGliding() const noexcept override { return left != nullptr && (left->isGliding() || right->isGliding()); }
 
 private:
-    void growScratch (int numSamples);
-
-    DelayTimeSetting timeSetting { 4.0f, 0.5f };
-    std::unique_ptr<SimpleDelayChannel> left, right;
-    int scratchSize = 0;
+    void processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
 };

@@ -7,7 +7,6 @@
 namespace
 {
 constexpr float longestMemorySeconds = 5.0f;
-constexpr int initialScratchSamples = 4096;
 constexpr double rampSeconds = 0.0004; // every control, stepped once per block
 
 // However loud the input, the modulated time stays within these.
@@ -23,7 +22,6 @@ EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate, float initialS
     : isLeft (isLeftChannel), sampleRate (rate), time (initialSeconds)
 {
     setSampleRate (rate);
-    ensureScratch (initialScratchSamples);
 }
 
 void EnvDelayChannel::setRamps() noexcept
@@ -114,6 +112,7 @@ void EnvDelayChannel::process (float* samples, int numSamples, float timeOffsetS
 
 //==============================================================================
 ZuEnvDelayProcessor::ZuEnvDelayProcessor()
+    : DelayEffectShell ({ 1.0f, 0.499f, defaultTimeKnob }, 1)
 {
     initialise();
 }
@@ -125,98 +124,33 @@ float ZuEnvDelayProcessor::envelopeAmountForKnob (float knob) noexcept
     return (std::pow (20.0f, knob) - 1.0f) / 19.0f;
 }
 
-void ZuEnvDelayProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    const float startSeconds = timeSetting.seconds();
-    left = std::make_unique<EnvDelayChannel> (true, stageSampleRate, startSeconds);
-    right = std::make_unique<EnvDelayChannel> (false, stageSampleRate, startSeconds);
-    scratchSize = initialScratchSamples;
-}
-
-void ZuEnvDelayProcessor::growScratch (int numSamples)
-{
-    if (numSamples > scratchSize)
-    {
-        scratchSize = (numSamples + 3) & ~3;
-        left->ensureScratch (scratchSize);
-        right->ensureScratch (scratchSize);
-    }
-}
-
-void ZuEnvDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    // A session loads its time before the audio starts: begin there rather
-    // than gliding from the time held before.
-    timeSetting.takeChange();
-    left->startAt (timeSetting.seconds());
-    right->startAt (timeSetting.seconds());
-    growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
-}
-
 void ZuEnvDelayProcessor::setParameter (int index, float value)
 {
-    if (left == nullptr)
+    if (lines == nullptr)
         return;
 
     switch (index)
     {
-        case 0: timeSetting.setKnob (value); break;
+        case 0: setTimeKnob (value); break;
         case 1: envelopeAmount.store (envelopeAmountForKnob (value), std::memory_order_relaxed); break;
-        case 2: left->setFeedbackKnob (value); right->setFeedbackKnob (value); break;
-        case 3: left->setPanKnob (value); right->setPanKnob (value); break;
-        case 4: left->setLevelKnob (value); right->setLevelKnob (value); break;
-        case 5: timeSetting.setSync (value > 0.0f); break;
+        case 2: lines->forBoth ([value] (EnvDelayChannel& c) { c.setFeedbackKnob (value); }); break;
+        case 3: lines->forBoth ([value] (EnvDelayChannel& c) { c.setPanKnob (value); }); break;
+        case 4: lines->forBoth ([value] (EnvDelayChannel& c) { c.setLevelKnob (value); }); break;
+        case 5: setSync (value); break;
         case 6: envelopeSign.store (value > 0.0f ? -1.0f : 1.0f, std::memory_order_relaxed); break;
         default: break;
     }
 }
 
-void ZuEnvDelayProcessor::reset()
+void ZuEnvDelayProcessor::resetOwnControls() noexcept
 {
-    if (left == nullptr)
-        return;
-
-    timeSetting.resetTo (defaultTimeKnob);
     envelopeAmount.store (0.0f, std::memory_order_relaxed);
     envelopeSign.store (1.0f, std::memory_order_relaxed);
-    const float defaultSeconds = timeSetting.seconds();
-    left->reset (defaultSeconds);
-    right->reset (defaultSeconds);
 }
 
-void ZuEnvDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void ZuEnvDelayProcessor::processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min (2, buffer.getNumChannels());
-    if (left == nullptr || numSamples <= 0 || numChannels < 1)
-        return;
-
-    const float bpm = hostTempoBpm (getPlayHead());
-    if (bpm > 0.0f && bpm != getTempo())
-    {
-        setTempo (bpm);
-        timeSetting.setTempo (bpm);
-    }
-
-    growScratch (numSamples);
-    stageBlockSize = numSamples;
-
-    if (timeSetting.takeChange())
-    {
-        const float newSeconds = timeSetting.seconds();
-        left->retime (newSeconds);
-        right->retime (newSeconds);
-    }
 
     // One envelope for both sides, from the louder one, so the echoes of a
     // stereo source stretch together.
@@ -226,7 +160,7 @@ void ZuEnvDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const float timeOffset = envelope * envelopeAmount.load (std::memory_order_relaxed)
                              * envelopeSign.load (std::memory_order_relaxed);
 
-    left->process (buffer.getWritePointer (0), numSamples, timeOffset);
+    lines->left.process (buffer.getWritePointer (0), numSamples, timeOffset);
     if (numChannels > 1)
-        right->process (buffer.getWritePointer (1), numSamples, timeOffset);
+        lines->right.process (buffer.getWritePointer (1), numSamples, timeOffset);
 }

@@ -2,12 +2,10 @@
 
 #include "dsp/BlockGainRamp.h"
 #include "dsp/RampedValue.h"
-#include "effects/DelayTimeSetting.h"
+#include "effects/DelayEffectShell.h"
 #include "effects/EchoLine.h"
-#include "effects/ZuFxProcessorBase.h"
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 // One channel of the EnvDelay: a feedback line whose time is the Time setting
@@ -58,27 +56,19 @@ private:
 // Type 2, "EnvDelay": Time, Env, FB, Pan, Lev, Sync; Button2 turns the
 // envelope around. Loud passages stretch the echo time (or shrink it, turned
 // around), so the repeats glide in pitch with the dynamics.
-class ZuEnvDelayProcessor final : public ZuFxProcessorBase
+class ZuEnvDelayProcessor final : public DelayEffectShell<StereoDelayChannels<EnvDelayChannel>>
 {
 public:
     ZuEnvDelayProcessor();
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void reset() override;
     void setParameter (int index, float value) override;
-    bool isGliding() const noexcept override { return left != nullptr && (left->isGliding() || right->isGliding()); }
 
     static float envelopeAmountForKnob (float knob) noexcept;
 
 private:
-    void growScratch (int numSamples);
+    void processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
+    void resetOwnControls() noexcept override;
 
-    DelayTimeSetting timeSetting { 1.0f, 0.499f };
     std::atomic<float> envelopeAmount { 0.5f };
     std::atomic<float> envelopeSign { 1.0f };
-    std::unique_ptr<EnvDelayChannel> left, right;
-    int scratchSize = 0;
 };

@@ -9,7 +9,6 @@ namespace
 // 1 s of left time times an Offset of up to 1.99, and synced times of up to
 // 4 s on the left, all fit.
 constexpr float longestMemorySeconds = 9.0f;
-constexpr int initialScratchSamples = 4096;
 
 constexpr double rampSeconds = 0.0004;
 // The duck ramp is a touch longer until the host first sets a rate.
@@ -77,7 +76,6 @@ PingPongLines::PingPongLines (float rate, float initialSeconds)
         filter->setSampleRate (sampleRate);
         filter->setCentre (centre.getCurrentValue());
     }
-    ensureScratch (initialScratchSamples);
 }
 
 void PingPongLines::setRamps (double duckRampSeconds) noexcept
@@ -249,40 +247,9 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
 
 //==============================================================================
 ZuPingPongDelayProcessor::ZuPingPongDelayProcessor()
+    : DelayEffectShell ({ 1.0f, 0.499f, defaultKnob }, 2)
 {
     initialise();
-}
-
-void ZuPingPongDelayProcessor::initialise()
-{
-    stageSampleRate = rateOrDefault();
-    lines = std::make_unique<PingPongLines> (stageSampleRate, timeSetting.seconds());
-    scratchSize = initialScratchSamples;
-}
-
-void ZuPingPongDelayProcessor::growScratch (int numSamples)
-{
-    if (numSamples > scratchSize)
-    {
-        scratchSize = (numSamples + 3) & ~3;
-        lines->ensureScratch (scratchSize);
-    }
-}
-
-void ZuPingPongDelayProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        lines->setSampleRate (stageSampleRate);
-    }
-    // A session loads its time before the audio starts: begin there rather
-    // than gliding from the time held before.
-    timeSetting.takeChange();
-    lines->startAt (timeSetting.seconds());
-    growScratch (maximumBlockSize);
-    stageBlockSize = maximumBlockSize;
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
 }
 
 void ZuPingPongDelayProcessor::setParameter (int index, float value)
@@ -292,45 +259,18 @@ void ZuPingPongDelayProcessor::setParameter (int index, float value)
 
     switch (index)
     {
-        case 0: timeSetting.setKnob (value); break;
+        case 0: setTimeKnob (value); break;
         case 1: lines->setOffsetKnob (value); break;
         case 2: lines->setFeedbackKnob (value); break;
         case 3: lines->setBandPassKnob (value); break;
         case 4: lines->setLevelKnob (value); break;
-        case 5: timeSetting.setSync (value > 0.0f); break;
+        case 5: setSync (value); break;
         case 8: lines->setBandPassOn (value > 0.0f); break;
         default: break;
     }
 }
 
-void ZuPingPongDelayProcessor::reset()
+void ZuPingPongDelayProcessor::processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    if (lines == nullptr)
-        return;
-
-    timeSetting.resetTo (defaultKnob);
-    lines->reset (timeSetting.seconds());
-}
-
-void ZuPingPongDelayProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (lines == nullptr || numSamples <= 0 || buffer.getNumChannels() < 2)
-        return;
-
-    const float bpm = hostTempoBpm (getPlayHead());
-    if (bpm > 0.0f && bpm != getTempo())
-    {
-        setTempo (bpm);
-        timeSetting.setTempo (bpm);
-    }
-
-    growScratch (numSamples);
-    stageBlockSize = numSamples;
-
-    if (timeSetting.takeChange())
-        lines->retime (timeSetting.seconds());
-
     lines->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
 }

@@ -2,9 +2,8 @@
 
 #include "dsp/BlockGainRamp.h"
 #include "dsp/RampedValue.h"
-#include "effects/DelayTimeSetting.h"
+#include "effects/DelayEffectShell.h"
 #include "effects/EchoLine.h"
-#include "effects/ZuFxProcessorBase.h"
 
 #include <atomic>
 #include <memory>
@@ -88,23 +87,13 @@ private:
 
 // Type 3, "PingPong": Time, Offset, FB, BP, Lev, Sync; Button4 switches the
 // band-pass on. The dry signal passes at unity and the repeats are added.
-class ZuPingPongDelayProcessor final : public ZuFxProcessorBase
+class ZuPingPongDelayProcessor final : public DelayEffectShell<PingPongLines>
 {
 public:
     ZuPingPongDelayProcessor();
 
-    void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void reset() override;
     void setParameter (int index, float value) override;
-    bool isGliding() const noexcept override { return lines != nullptr && lines->isGliding(); }
 
 private:
-    void growScratch (int numSamples);
-
-    DelayTimeSetting timeSetting { 1.0f, 0.499f };
-    std::unique_ptr<PingPongLines> lines;
-    int scratchSize = 0;
+    void processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
 };
