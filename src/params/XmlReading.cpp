@@ -1,12 +1,30 @@
 #include "params/XmlReading.h"
 #include "params/StrictUtf8.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace XmlReading
 {
+namespace
+{
+// After "&#": decimal digits, or 'x' and hex digits, then ';'. JUCE's reader
+// steps one past whatever ends a hex reference, so one cut off by the end of
+// the text sent it reading beyond the text's terminator.
+bool closesCharacterReference (const char* position, const char* end) noexcept
+{
+    const bool hex = position < end && (*position == 'x' || *position == 'X');
+    if (hex)
+        ++position;
+    const char* const digits = position;
+    while (position < end && (hex ? std::isxdigit ((unsigned char) *position) : std::isdigit ((unsigned char) *position)))
+        ++position;
+    return position > digits && position < end && *position == ';';
+}
+} // namespace
+
 bool isSafeToParse (const char* text, std::size_t size) noexcept
 {
     if (! StrictUtf8::isValid (text, size))
@@ -30,8 +48,12 @@ bool isSafeToParse (const char* text, std::size_t size) noexcept
     }
 
     for (; end - position >= 2; ++position)
+    {
         if (position[0] == '<' && position[1] == '?')
             return false;
+        if (position[0] == '&' && position[1] == '#' && ! closesCharacterReference (position + 2, end))
+            return false;
+    }
     return true;
 }
 

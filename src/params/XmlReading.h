@@ -7,10 +7,11 @@
 // Reading XML that comes from outside (host chunks, preset and settings
 // files). JUCE 7's reader never returns from text that follows a processing
 // instruction inside an element ("<a><?x?>b</a>"), which would hang the host,
-// and reads past the end of text that breaks off inside a UTF-8 sequence.
-// The plug-in only ever writes valid UTF-8 with the declaration at the top,
-// so a document with any other "<?", a NUL byte or anything but well-formed
-// UTF-8 is refused before it reaches the reader.
+// and reads past the end of text that breaks off inside a UTF-8 sequence or
+// inside a character reference ("...&#x4"). The plug-in only ever writes
+// valid UTF-8 with the declaration at the top and closes every reference with
+// ';', so a document with any other "<?", an unclosed "&#", a NUL byte or
+// anything but well-formed UTF-8 is refused before it reaches the reader.
 namespace XmlReading
 {
 bool isSafeToParse (const char* text, std::size_t size) noexcept;

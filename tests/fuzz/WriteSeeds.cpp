@@ -13,6 +13,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -87,16 +88,23 @@ void writeSettings (const juce::File& into, const juce::File& scratch)
 // to the chunk loader inside JUCE's chunk header.
 void writeFindings (const juce::File& chunks, const juce::File& presets, const juce::File& settings)
 {
-    const auto input = FuzzFindings::decode (FuzzFindings::overlongSettingsBase64);
-    for (const auto& folder : { presets, settings })
-        folder.getChildFile ("finding-overlong").replaceWithData (input.getData(), input.getSize());
+    const std::pair<const char*, const char*> findings[] = {
+        { "finding-overlong", FuzzFindings::overlongSettingsBase64 },
+        { "finding-unclosed-reference", FuzzFindings::unclosedReferenceSettingsBase64 },
+    };
+    for (const auto& [name, base64] : findings)
+    {
+        const auto input = FuzzFindings::decode (base64);
+        for (const auto& folder : { presets, settings })
+            folder.getChildFile (name).replaceWithData (input.getData(), input.getSize());
 
-    juce::MemoryOutputStream chunk;
-    chunk.writeInt (0x21324356);   // JUCE's XML chunk marker, then the text's length
-    chunk.writeInt ((int) input.getSize());
-    chunk.write (input.getData(), input.getSize());
-    chunk.writeByte (0);
-    chunks.getChildFile ("finding-overlong").replaceWithData (chunk.getData(), chunk.getDataSize());
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);   // JUCE's XML chunk marker, then the text's length
+        chunk.writeInt ((int) input.getSize());
+        chunk.write (input.getData(), input.getSize());
+        chunk.writeByte (0);
+        chunks.getChildFile (name).replaceWithData (chunk.getData(), chunk.getDataSize());
+    }
 }
 
 void addToken (juce::String& dictionary, const juce::String& token)
