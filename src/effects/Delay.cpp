@@ -105,16 +105,10 @@ void SimpleDelayChannel::reset (float newSeconds) noexcept
     setHicutKnob (0.0f);
     setPanKnob (0.5f);
     setLevelKnob (0.5f);
-    time.setValue (newSeconds);
 
     // The line is emptied, so nothing is left to ramp or glide from: start
     // the next block at the defaults.
-    setRamps();
-    duck.reset();
-    line.jumpTo (newSeconds);
-    hicut.setCutoff (cutoff.getCurrentValue());
-    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
-
+    startAt (newSeconds);
     line.clear();
     hicut.reset();
 }

@@ -79,13 +79,9 @@ void EnvDelayChannel::reset (float newSeconds) noexcept
     setFeedbackKnob (0.5f);
     setPanKnob (0.5f);
     setLevelKnob (0.5f);
-    time.setValue (newSeconds);
 
     // The line is emptied, so nothing is left to ramp or glide from.
-    setRamps();
-    duck.reset();
-    line.jumpTo (newSeconds);
-    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
+    startAt (newSeconds);
     line.clear();
 }
 

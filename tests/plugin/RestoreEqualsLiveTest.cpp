@@ -141,6 +141,19 @@ void restore (ProcessorHarness& harness, const juce::MemoryBlock& chunk)
     pumpMessages (restoreTimersMs);
 }
 
+// 40 blocks of audio at 44.1 kHz, then at 96 kHz, then prepared at 48 kHz.
+void travelThroughRates (ProcessorHarness& harness)
+{
+    for (const double rate : { 44100.0, 96000.0, 48000.0 })
+    {
+        harness.rate = rate;
+        harness.processor->prepareToPlay (rate, 512);
+        harness.position = 0;
+        if (rate != 48000.0)
+            render (harness, 40);
+    }
+}
+
 void processSilence (ProcessorHarness& harness, int blocks)
 {
     for (int block = 0; block < blocks; ++block)
@@ -236,14 +249,7 @@ TEST (RestoreEqualsLive, RateChangesLeaveNothingFromTheEarlierRates)
 
     ProcessorHarness travelled (44100.0, 512, false);
     settings (travelled);
-    for (const double rate : { 44100.0, 96000.0, 48000.0 })
-    {
-        travelled.rate = rate;
-        travelled.processor->prepareToPlay (rate, 512);
-        travelled.position = 0;
-        if (rate != 48000.0)
-            render (travelled, 40);
-    }
+    travelThroughRates (travelled);
 
     ProcessorHarness fresh (48000.0, 512, false);
     settings (fresh);
@@ -274,14 +280,7 @@ TEST (RestoreEqualsLive, EveryEffectAfterRateChanges)
 
         ProcessorHarness travelled (44100.0, 512, false);
         setLive (travelled, type);
-        for (const double rate : { 44100.0, 96000.0, 48000.0 })
-        {
-            travelled.rate = rate;
-            travelled.processor->prepareToPlay (rate, 512);
-            travelled.position = 0;
-            if (rate != 48000.0)
-                render (travelled, 40);
-        }
+        travelThroughRates (travelled);
 
         ProcessorHarness fresh (48000.0, 512, false);
         setLive (fresh, type);
