@@ -146,10 +146,15 @@ fuzz_one_target() {
     if [ "$target" != audio ]; then
         seeds=(-dict="$run/seeds/loaders.dict" "$run/seeds/$target")
     fi
+    # The audio path's processors live on across inputs on purpose, so a leak
+    # check there only rescans their hundreds of megabytes of delay lines;
+    # the sanitized unit tests check leaks for the same code.
+    local leaks=1
+    [ "$target" = audio ] && leaks=0
     mkdir -p "$dir/fuzz-corpus/$target" "$run/$target/home" "$run/$target/tmp"
     HOME="$run/$target/home" TMPDIR="$run/$target/tmp" \
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$dir/tests/fuzz/zutriax-fuzz-$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$dir/tests/fuzz/zutriax-fuzz-$target" -detect_leaks=$leaks -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$run/$target-" "${seeds[@]:0:1}" "$dir/fuzz-corpus/$target" "${seeds[@]:1}" \
         >"$run/$target.log" 2>&1
 }

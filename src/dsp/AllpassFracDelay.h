@@ -21,15 +21,27 @@ public:
     void allocate (float maxSeconds, float sampleRate)
     {
         // Two slots at least, so the two taps of a read are always distinct.
-        length = std::max (2, (int) std::floor (maxSeconds * sampleRate));
+        const int newLength = std::max (2, (int) std::floor (maxSeconds * sampleRate));
+        if (newLength == length)
+        {
+            clear();
+            return;
+        }
+        length = newLength;
         buffer.assign ((size_t) length, 0.0f);
         writePos = 0;
+        wrapped = false;
         previousOutput = 0.0f;
     }
 
+    // Zeroes only what was written since the last clear: hosts prepare
+    // often, and a band keeps several seconds-long lines of which most
+    // never ran. Writes restart at slot 0, so that part is always a prefix.
     void clear() noexcept
     {
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        std::fill (buffer.begin(), buffer.begin() + (wrapped ? length : writePos), 0.0f);
+        writePos = 0;
+        wrapped = false;
         previousOutput = 0.0f;
     }
 
@@ -92,7 +104,10 @@ public:
 
         buffer[(size_t) writePos] = x;
         if (++writePos >= length)
+        {
             writePos = 0;
+            wrapped = true;
+        }
     }
 
 private:
@@ -136,5 +151,6 @@ private:
     std::vector<float> buffer;
     int length = 0;
     int writePos = 0;
+    bool wrapped = false; // since the last clear
     float previousOutput = 0.0f;
 };

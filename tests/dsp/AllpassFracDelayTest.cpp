@@ -134,3 +134,35 @@ TEST (AllpassFracDelay, ClearSilencesTheLineAndItsAllpassMemory)
     for (float y : runDelay (line, std::vector<float> (1000, 0.0f), 10.5f))
         ASSERT_NEAR (y, 0.0f, 1.0e-20f);
 }
+
+// clear() zeroes only what was written since the last clear; whatever was
+// written before (a part of the ring, the whole ring once or several times
+// over), and whether a same-size allocate or clear() empties it, every read
+// afterwards finds silence.
+TEST (AllpassFracDelay, ClearLeavesNothingWhateverWasWritten)
+{
+    const auto noise = makeNoise (5000, 3);
+    for (bool throughAllocate : { false, true })
+        for (int written : { 0, 1, 700, 2204, 2205, 2206, 4999 })
+        {
+            SCOPED_TRACE (testing::Message() << "written " << written << (throughAllocate ? ", allocate" : ", clear"));
+            AllpassFracDelay line;
+            line.allocate (0.05f, 44100.0f);
+            for (int twice = 0; twice < 2; ++twice) // the second round starts from a cleared, once-used line
+            {
+                for (int i = 0; i < written; ++i)
+                    line.write (noise[(size_t) i]);
+                if (throughAllocate)
+                    line.allocate (0.05f, 44100.0f);
+                else
+                    line.clear();
+            }
+            ASSERT_EQ (line.getLength(), 2205);
+            for (int i = 0; i < 2 * line.getLength(); ++i)
+            {
+                // Below 1e-20: the interpolator's anti-denormal offset, not a stale sample.
+                ASSERT_LT (std::abs (line.readFractional ((float) (i % line.getLength()))), 1.0e-20f) << "read " << i;
+                line.write (0.0f);
+            }
+        }
+}

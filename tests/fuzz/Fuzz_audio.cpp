@@ -186,9 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FuzzedDataProvider input (data, size);
 
     // Mostly a common rate, whose processor stays prepared; now and then any
-    // rate in the range, which costs a full prepare.
-    const int pick = input.ConsumeIntegralInRange (0, 8 * anyRateSlot);
-    const int slot = pick < 8 * anyRateSlot ? pick % anyRateSlot : anyRateSlot;
+    // rate in the range, which reallocates every delay line.
+    const int pick = input.ConsumeIntegralInRange (0, 32 * anyRateSlot);
+    const int slot = pick < 32 * anyRateSlot ? pick % anyRateSlot : anyRateSlot;
     const double rate = slot < anyRateSlot ? commonRates[(size_t) slot]
                                            : (double) input.ConsumeIntegralInRange (22050, 192000);
     auto& session = sessionFor (slot, rate, consumeBlockSize (input));
@@ -230,8 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                                                            : input.ConsumeFloatingPointInRange (1.0, 999.0);
                 break;
             case 12:
-                // The host announces a new block size (same rate).
-                session.processor->prepareToPlay (rate, consumeBlockSize (input));
+                // The host announces a new block size (same rate). Rarer than
+                // the rest: it clears every delay line, which at 192 kHz costs
+                // more than all the blocks of an input together.
+                if (input.ConsumeIntegralInRange (0, 7) == 0)
+                    session.processor->prepareToPlay (rate, consumeBlockSize (input));
                 break;
             default:
             {
