@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr int numBands = 3;
-
 // Knob laws, 0..1 to Hz: 50 Hz to 1.3 kHz and 1.4 kHz to 14 kHz, both exponential.
 float lowMidFrequencyFor (float value) noexcept
 {
@@ -30,7 +28,7 @@ ThreeBandSplitProcessor::ThreeBandSplitProcessor()
     midHigh.setFrequency (2000.0f);
     lowBandAllpass.setFrequency (2000.0f);
 
-    setPlayConfigDetails (numBands, numBands, defaultSampleRate, 2048);
+    setPlayConfigDetails (ParamTable::numBands, ParamTable::numBands, defaultSampleRate, 2048);
 }
 
 void ThreeBandSplitProcessor::setParameterById (const juce::String& parameterId, float value)
@@ -60,7 +58,7 @@ void ThreeBandSplitProcessor::prepareToPlay (double sampleRate, int maximumBlock
     if (maximumBlockSize > 0)
         stageBlockSize = maximumBlockSize;
 
-    setPlayConfigDetails (numBands, numBands, sampleRate, maximumBlockSize);
+    setPlayConfigDetails (ParamTable::numBands, ParamTable::numBands, sampleRate, maximumBlockSize);
 }
 
 void ThreeBandSplitProcessor::clearMemories() noexcept
@@ -103,7 +101,7 @@ void ThreeBandSplitProcessor::splitBlock (float* lowBand, float* midBand, float*
 void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int numSamples = buffer.getNumSamples();
-    if (buffer.getNumChannels() < numBands || numSamples <= 0)
+    if (buffer.getNumChannels() < ParamTable::numBands || numSamples <= 0)
         return;
 
     stageBlockSize = numSamples;
@@ -123,6 +121,6 @@ void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     }
     for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
         section->advanceGlide();
-    for (int band = 0; band < numBands; ++band)
+    for (int band = 0; band < ParamTable::numBands; ++band)
         juce::FloatVectorOperations::clear (bands[band], numSamples);
 }

@@ -25,4 +25,10 @@ inline float decibelsToGain (double decibels) noexcept
 {
     return (float) std::pow (10.0, decibels * 0.05);
 }
+// Knob 0..1 to lowest..highest on an exponential (equal-ratio) scale.
+inline float exponentialKnob (float knob, float lowest, float highest) noexcept
+{
+    const float logLowest = std::log (lowest);
+    return std::exp (logLowest + (std::log (highest) - logLowest) * knob);
+}
 } // namespace KnobLaws

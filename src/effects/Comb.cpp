@@ -4,26 +4,26 @@
 
 namespace
 {
-constexpr float memorySeconds = 0.1f;
+constexpr float combMemorySeconds = 0.1f;
 // Feedback of up to 0.995 rings for seconds; without this the loop would
 // also pile up any DC in the input by a factor of 200.
-constexpr float feedbackCutoffHz = 80.0f;
+constexpr float combFeedbackCutoffHz = 80.0f;
 // Even at Mod 0 the LFO sweeps the delay a little, so the comb never sits still.
 constexpr float minimumSweep = 0.2f;
 // Fixed level of the voice against the dry signal.
-constexpr float voiceLevel = 1.2f;
+constexpr float combVoiceLevel = 1.2f;
 } // namespace
 
 CombKernel::CombKernel (float sampleRate)
 {
-    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    feedbackHighpass.setCutoff (combFeedbackCutoffHz);
     setSampleRate (sampleRate);
 }
 
 void CombKernel::setSampleRate (float sampleRate)
 {
     rate = sampleRate;
-    line.allocate (memorySeconds, sampleRate);
+    line.allocate (combMemorySeconds, sampleRate);
     feedbackHighpass.setSampleRate (sampleRate);
     delaySeconds.reset (sampleRate, 0.001);
     mod.reset (sampleRate, 0.01);
@@ -66,6 +66,6 @@ void CombKernel::renderWet (const float* x, const float* phase, float* wet, int 
         const float voice = line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - previousDelay)));
         previousDelay = delay;
         line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
-        wet[i] = voiceLevel * voice;
+        wet[i] = combVoiceLevel * voice;
     }
 }

@@ -20,12 +20,6 @@ constexpr float defaultRelease = 0.5f;
 // reset() puts Rel at 0.3, not at its 0.5 default; the editor sends 0.5 when
 // the type is picked again, so this only shows if a host drives the slot alone.
 constexpr float releaseAfterReset = 0.3f;
-
-float exponentialKnob (float knob, float lowest, float highest) noexcept
-{
-    const float logLowest = std::log (lowest);
-    return std::exp (logLowest + (std::log (highest) - logLowest) * knob);
-}
 } // namespace
 
 CompressorCore::CompressorCore (float rate)
@@ -65,13 +59,13 @@ void CompressorCore::setRatio (float knob) noexcept
 void CompressorCore::setAttack (float knob) noexcept
 {
     attackKnob.store (knob, std::memory_order_relaxed);
-    attackCoef.store (timeConstant (exponentialKnob (knob, 0.3f, 100.0f)), std::memory_order_relaxed);
+    attackCoef.store (timeConstant (KnobLaws::exponentialKnob (knob, 0.3f, 100.0f)), std::memory_order_relaxed);
 }
 
 void CompressorCore::setRelease (float knob) noexcept
 {
     releaseKnob.store (knob, std::memory_order_relaxed);
-    const float milliseconds = exponentialKnob (knob, 5.0f, 1000.0f);
+    const float milliseconds = KnobLaws::exponentialKnob (knob, 5.0f, 1000.0f);
     releaseCoef.store (timeConstant (milliseconds), std::memory_order_relaxed);
     // The detector lets go four times faster than the gain recovers, so the
     // gain, not the detector, sets how the release sounds.

@@ -6,16 +6,16 @@
 
 namespace
 {
-constexpr float longestMemorySeconds = 5.0f;
-constexpr double rampSeconds = 0.0004; // every control, stepped once per block
+constexpr float envDelayLongestMemorySeconds = 5.0f;
+constexpr double envDelayRampSeconds = 0.0004; // every control, stepped once per block
 
 // However loud the input, the modulated time stays within these.
 constexpr float shortestSeconds = 0.03f;
 constexpr float longestSeconds = 0.99f;
 
-constexpr float timeChangeDuck = 0.77f;
-constexpr float repeatsMakeUp = 1.2f;
-constexpr float defaultTimeKnob = 0.5f;
+constexpr float envDelayTimeChangeDuck = 0.77f;
+constexpr float envDelayRepeatsMakeUp = 1.2f;
+constexpr float envDelayDefaultTimeKnob = 0.5f;
 } // namespace
 
 EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate, float initialSeconds)
@@ -26,18 +26,18 @@ EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate, float initialS
 
 void EnvDelayChannel::setRamps() noexcept
 {
-    time.reset (sampleRate, rampSeconds);
-    feedback.reset (sampleRate, rampSeconds);
-    duck.setRamp (sampleRate, rampSeconds);
-    level.reset (sampleRate, rampSeconds);
-    panGain.reset (sampleRate, rampSeconds);
+    time.reset (sampleRate, envDelayRampSeconds);
+    feedback.reset (sampleRate, envDelayRampSeconds);
+    duck.setRamp (sampleRate, envDelayRampSeconds);
+    level.reset (sampleRate, envDelayRampSeconds);
+    panGain.reset (sampleRate, envDelayRampSeconds);
 }
 
 void EnvDelayChannel::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
     setRamps();
-    line.prepare (longestMemorySeconds, sampleRate);
+    line.prepare (envDelayLongestMemorySeconds, sampleRate);
     line.jumpTo (time.getTargetValue());
 }
 
@@ -62,7 +62,7 @@ void EnvDelayChannel::retime (float newSeconds) noexcept
     if (newSeconds == time.getTargetValue())
         return;
     time.setValue (newSeconds);
-    duck.request (timeChangeDuck);
+    duck.request (envDelayTimeChangeDuck);
 }
 
 void EnvDelayChannel::startAt (float newSeconds) noexcept
@@ -101,14 +101,14 @@ void EnvDelayChannel::process (float* samples, int numSamples, float timeOffsetS
     const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
     line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
 
-    juce::FloatVectorOperations::multiply (wet.data(), repeatsMakeUp, numSamples);
+    juce::FloatVectorOperations::multiply (wet.data(), envDelayRepeatsMakeUp, numSamples);
     repeatsGain.apply (wet.data(), nullptr, numSamples, level.getNextValue() * panGain.getNextValue());
     juce::FloatVectorOperations::add (samples, wet.data(), numSamples);
 }
 
 //==============================================================================
 ZuEnvDelayProcessor::ZuEnvDelayProcessor()
-    : DelayEffectShell ({ 1.0f, 0.499f, defaultTimeKnob }, 1)
+    : DelayEffectShell ({ 1.0f, 0.499f, envDelayDefaultTimeKnob }, 1)
 {
     initialise();
 }

@@ -2,30 +2,30 @@
 
 namespace
 {
-constexpr float baseDelaySeconds = 0.002f;
-constexpr float sweepSeconds = 0.007f;
+constexpr float flangerBaseDelaySeconds = 0.002f;
+constexpr float flangerSweepSeconds = 0.007f;
 constexpr float offsetSeconds = 0.008f;
-constexpr float memorySeconds = 0.5f;
+constexpr float flangerMemorySeconds = 0.5f;
 // Feedback of up to 0.97 would otherwise pile up bass and DC.
-constexpr float feedbackCutoffHz = 80.0f;
+constexpr float flangerFeedbackCutoffHz = 80.0f;
 // Fixed level of the voice against the dry signal.
-constexpr float voiceLevel = 1.2f;
+constexpr float flangerVoiceLevel = 1.2f;
 } // namespace
 
 FlangerKernel::FlangerKernel (float sampleRate)
 {
-    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    feedbackHighpass.setCutoff (flangerFeedbackCutoffHz);
     setSampleRate (sampleRate);
 }
 
 void FlangerKernel::setSampleRate (float sampleRate)
 {
-    line.allocate (memorySeconds, sampleRate);
+    line.allocate (flangerMemorySeconds, sampleRate);
     feedbackHighpass.setSampleRate (sampleRate);
     feedback.reset (sampleRate, 0.0004);
     mod.reset (sampleRate, 0.0004);
-    baseDelay = baseDelaySeconds * sampleRate;
-    sweepDepth = sweepSeconds * sampleRate;
+    baseDelay = flangerBaseDelaySeconds * sampleRate;
+    sweepDepth = flangerSweepSeconds * sampleRate;
     offsetRange = offsetSeconds * sampleRate;
 }
 
@@ -59,6 +59,6 @@ void FlangerKernel::renderWet (const float* x, const float* phase, float* wet, i
         const float t = ModulationLaws::triangle (phase[i]);
         const float voice = line.readFractional (t * t * sweepDepth + shortestDelay);
         line.write (feedbackHighpass.processHighpass (fb * voice) + x[i]);
-        wet[i] = voiceLevel * voice;
+        wet[i] = flangerVoiceLevel * voice;
     }
 }

@@ -5,17 +5,17 @@
 
 namespace
 {
-constexpr int initialScratchSize = 4096;
+constexpr int freqShiftInitialScratchSize = 4096;
 constexpr float defaultShiftKnob = 0.3f;
-constexpr double rampSeconds = 0.0004;
+constexpr double freqShiftRampSeconds = 0.0004;
 // The in-phase product twice over (the sum and difference sidebands of a
 // quadrature pair add up to it), then the voice's fixed level of 1.2.
-constexpr float wetLevel = 2.0f * 1.2f;
+constexpr float freqShiftWetLevel = 2.0f * 1.2f;
 // The carrier is re-read every fifth sample and smoothed, which keeps its
 // steps inaudible; at 200 Hz this also leaves it at about a third of full level.
 // The smoothing was voiced at 44.1 kHz and keeps its time at other rates.
 constexpr int carrierHoldSamples = 4;
-constexpr float voicedRate = 44100.0f;
+constexpr float freqShiftVoicedRate = 44100.0f;
 
 // Allpass sections (c + d z^-1 + z^-2) / (1 + d z^-1 + c z^-2), given as {c, d}.
 constexpr float firstSection[2] = { 0.9465699791908264f, -1.9463200569152832f };
@@ -36,12 +36,12 @@ FreqShiftCore::FreqShiftCore()
     setAllpass (secondAllpass, secondSection);
     carrierShape.setBipolar (true);
     carrierShape.setShape (0);
-    prepareBlockLength (initialScratchSize);
+    prepareBlockLength (freqShiftInitialScratchSize);
 }
 
 void FreqShiftCore::setSampleRate (float sampleRate) noexcept
 {
-    carrierShape.setSmoothingTimeScale (voicedRate / sampleRate);
+    carrierShape.setSmoothingTimeScale (freqShiftVoicedRate / sampleRate);
 }
 
 void FreqShiftCore::prepareBlockLength (int numSamples)
@@ -80,7 +80,7 @@ void FreqShiftCore::render (float* x, const float* phases, int numSamples, float
 
         const float in = x[i];
         const float v = withFeedback ? in + fed[i] : in;
-        const float wet = secondAllpass.process (firstAllpass.process (v)) * carrier * wetLevel;
+        const float wet = secondAllpass.process (firstAllpass.process (v)) * carrier * freqShiftWetLevel;
         if (withFeedback)
             fed[i] = softClip (wet * feedback);
 
@@ -105,7 +105,7 @@ void ZuFreqShifterProcessor::initialise()
     left->setSampleRate (stageSampleRate);
     right->setSampleRate (stageSampleRate);
     enabled.store (false, std::memory_order_relaxed);
-    feedbackAmount.reset (stageSampleRate, rampSeconds);
+    feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
     mix.setRampSampleRate (stageSampleRate);
 
     carrierPhase.setRange (minCarrierHz, maxCarrierHz);
@@ -114,8 +114,8 @@ void ZuFreqShifterProcessor::initialise()
     carrierOffset.store (0.0f, std::memory_order_relaxed);
     stereoCarrier.store (false, std::memory_order_relaxed);
 
-    leftPhases.assign ((size_t) initialScratchSize, 0.0f);
-    rightPhases.assign ((size_t) initialScratchSize, 0.0f);
+    leftPhases.assign ((size_t) freqShiftInitialScratchSize, 0.0f);
+    rightPhases.assign ((size_t) freqShiftInitialScratchSize, 0.0f);
 }
 
 void ZuFreqShifterProcessor::setBlockLength (int numSamples)
@@ -137,7 +137,7 @@ void ZuFreqShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockS
     {
         stageSampleRate = (float) sampleRate;
         mix.setRampSampleRate (stageSampleRate);
-        feedbackAmount.reset (stageSampleRate, rampSeconds);
+        feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
         carrierPhase.setSampleRate (stageSampleRate);
         left->setSampleRate (stageSampleRate);
         right->setSampleRate (stageSampleRate);

@@ -6,15 +6,9 @@
 
 namespace
 {
-constexpr float defaultThreshold = 0.5f; // -27 dB
-constexpr float defaultAttack = 0.3f;    // 3.97 ms
-constexpr float defaultRelease = 0.5f;   // 122.5 ms hold, then 122.5 ms release
-
-float exponentialKnob (float knob, float lowest, float highest) noexcept
-{
-    const float logLowest = std::log (lowest);
-    return std::exp (logLowest + (std::log (highest) - logLowest) * knob);
-}
+constexpr float gateDefaultThreshold = 0.5f; // -27 dB
+constexpr float gateDefaultAttack = 0.3f;    // 3.97 ms
+constexpr float gateDefaultRelease = 0.5f;   // 122.5 ms hold, then 122.5 ms release
 } // namespace
 
 GateCore::GateCore (float rate)
@@ -25,9 +19,9 @@ GateCore::GateCore (float rate)
 {
     wet.clear();
     detector.clear();
-    setThreshold (defaultThreshold);
-    setAttack (defaultAttack);
-    setRelease (defaultRelease);
+    setThreshold (gateDefaultThreshold);
+    setAttack (gateDefaultAttack);
+    setRelease (gateDefaultRelease);
 }
 
 void GateCore::setThreshold (float knob) noexcept
@@ -38,14 +32,14 @@ void GateCore::setThreshold (float knob) noexcept
 void GateCore::setAttack (float knob) noexcept
 {
     attackKnob.store (knob, std::memory_order_relaxed);
-    const float samples = exponentialKnob (knob, 0.5f, 500.0f) * 0.001f * sampleRate.load (std::memory_order_relaxed);
+    const float samples = KnobLaws::exponentialKnob (knob, 0.5f, 500.0f) * 0.001f * sampleRate.load (std::memory_order_relaxed);
     attackIncrement.store (1.0f / samples, std::memory_order_relaxed);
 }
 
 void GateCore::setRelease (float knob) noexcept
 {
     releaseKnob.store (knob, std::memory_order_relaxed);
-    const float samples = exponentialKnob (knob, 10.0f, 1500.0f) * 0.001f * sampleRate.load (std::memory_order_relaxed);
+    const float samples = KnobLaws::exponentialKnob (knob, 10.0f, 1500.0f) * 0.001f * sampleRate.load (std::memory_order_relaxed);
     releaseDecrement.store (1.0f / samples, std::memory_order_relaxed);
     // The hold lasts as long as the release: short gates snap, long ones breathe.
     holdSamples.store ((int) std::lrint (samples), std::memory_order_relaxed);
@@ -75,9 +69,9 @@ void GateCore::reset() noexcept
     holdCounter = 0;
     state = State::closed;
     envelope = 0.0f;
-    setThreshold (defaultThreshold);
-    setAttack (defaultAttack);
-    setRelease (defaultRelease);
+    setThreshold (gateDefaultThreshold);
+    setAttack (gateDefaultAttack);
+    setRelease (gateDefaultRelease);
     gainLevel.store (1.0f, std::memory_order_relaxed);
     mix.resetToWet();
 }

@@ -6,12 +6,12 @@
 
 namespace
 {
-constexpr double controlRampSeconds = 0.0004;
+constexpr double lofiControlRampSeconds = 0.0004;
 // Mod glides slowly (a block per step), so sweeping it never jumps the crush.
 constexpr double modRampSeconds = 0.01;
 constexpr float lfoMinHz = 0.05f;
 constexpr float lfoMaxHz = 10.0f;
-constexpr float defaultRateKnob = 0.3f;
+constexpr float lofiDefaultRateKnob = 0.3f;
 } // namespace
 
 LofiCore::LofiCore (float rate)
@@ -21,7 +21,7 @@ LofiCore::LofiCore (float rate)
       hicut (sampleRate, 0.0f, 18000.0f)
 {
     scratch.clear();
-    lofiAmount.reset (sampleRate, controlRampSeconds);
+    lofiAmount.reset (sampleRate, lofiControlRampSeconds);
     modSmoother.reset (sampleRate, modRampSeconds);
 }
 
@@ -35,7 +35,7 @@ void LofiCore::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     hicut.setSampleRate (sampleRate);
-    lofiAmount.reset (sampleRate, controlRampSeconds);
+    lofiAmount.reset (sampleRate, lofiControlRampSeconds);
     mix.setSampleRate (sampleRate);
     modSmoother.reset (sampleRate, modRampSeconds);
 }
@@ -87,7 +87,7 @@ void ZuLofiProcessor::initialise()
     CorePairEffect::initialise();
     lfo.setSampleRate (stageSampleRate);
     lfo.setRange (lfoMinHz, lfoMaxHz);
-    lfo.setRateKnob (defaultRateKnob);
+    lfo.setRateKnob (lofiDefaultRateKnob);
     phases.setSize (2, EffectScratch::initialSamples);
     phases.clear();
 }
@@ -146,6 +146,6 @@ void ZuLofiProcessor::setParameter (int index, float value)
 void ZuLofiProcessor::reset()
 {
     forEachCore ([] (LofiCore& core) { core.reset(); });
-    lfo.setRateKnob (defaultRateKnob);
+    lfo.setRateKnob (lofiDefaultRateKnob);
     stereoLfo.store (false, std::memory_order_relaxed);
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr double rampSeconds = 0.0004;
+constexpr double overDriveRampSeconds = 0.0004;
 constexpr float pi = 3.1415927f;
 constexpr float twoPi = 6.2831855f;
 // The normalising gain is taken at this argument at most: from Drive 5 on,
@@ -44,8 +44,8 @@ OverDriveCore::OverDriveCore (float rate)
       hicut (sampleRate, 0.0f, 18000.0f)
 {
     scratch.clear();
-    rectAmount.reset (sampleRate, rampSeconds);
-    drive.reset (sampleRate, rampSeconds);
+    rectAmount.reset (sampleRate, overDriveRampSeconds);
+    drive.reset (sampleRate, overDriveRampSeconds);
     drive.setValue (1.0f);
 }
 
@@ -58,9 +58,9 @@ void OverDriveCore::setHicut (float knob) noexcept { hicut.setCutoffTarget (Knob
 void OverDriveCore::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    rectAmount.reset (sampleRate, rampSeconds);
+    rectAmount.reset (sampleRate, overDriveRampSeconds);
     mix.setSampleRate (sampleRate);
-    drive.reset (sampleRate, rampSeconds);
+    drive.reset (sampleRate, overDriveRampSeconds);
     hicut.setSampleRate (sampleRate);
 }
 

@@ -10,9 +10,9 @@ constexpr float lowBaseHz = 33.0f, lowSweepHz = 3267.0f;
 constexpr float midBaseHz = 48.0f, midSweepHz = 4752.0f;
 constexpr float highBaseHz = 98.0f, highSweepHz = 9702.0f;
 // Keeps feedback of up to 0.97 from piling up bass.
-constexpr float feedbackCutoffHz = 100.0f;
+constexpr float phaserFeedbackCutoffHz = 100.0f;
 // Fixed level of the voice against the dry signal.
-constexpr float voiceLevel = 1.1f;
+constexpr float phaserVoiceLevel = 1.1f;
 } // namespace
 
 void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
@@ -35,7 +35,7 @@ void PhaserAllpassStage::updateCoefficient() noexcept
 PhaserKernel::PhaserKernel (float sampleRate)
     : lowStage (lowBaseHz), midStage (midBaseHz), highStage (highBaseHz)
 {
-    feedbackHighpass.setCutoff (feedbackCutoffHz);
+    feedbackHighpass.setCutoff (phaserFeedbackCutoffHz);
     setSampleRate (sampleRate);
 }
 
@@ -79,6 +79,6 @@ void PhaserKernel::renderWet (const float* x, const float* phase, float* wet, in
         y = midStage.process (y, midSweepHz * h + midBaseHz);
         y = highStage.process (y, highSweepHz * h + highBaseHz);
         feedbackSample = feedbackHighpass.processHighpass (y * fb + 1.0e-25f);
-        wet[i] = voiceLevel * y;
+        wet[i] = phaserVoiceLevel * y;
     }
 }

@@ -8,15 +8,15 @@ namespace
 {
 // 1 s of left time times an Offset of up to 1.99, and synced times of up to
 // 4 s on the left, all fit.
-constexpr float longestMemorySeconds = 9.0f;
+constexpr float pingPongLongestMemorySeconds = 9.0f;
 
-constexpr double rampSeconds = 0.0004;
+constexpr double pingPongRampSeconds = 0.0004;
 // The duck ramp is a touch longer until the host first sets a rate.
 constexpr double firstDuckRampSeconds = 0.00045;
 
-constexpr float timeChangeDuck = 0.77f;
+constexpr float pingPongTimeChangeDuck = 0.77f;
 constexpr float offsetChangeDuck = 0.7f;
-constexpr float repeatsMakeUp = 1.2f;
+constexpr float pingPongRepeatsMakeUp = 1.2f;
 constexpr float defaultKnob = 0.5f;
 } // namespace
 
@@ -67,7 +67,7 @@ PingPongLines::PingPongLines (float rate, float initialSeconds)
     setRamps (firstDuckRampSeconds);
     for (auto* line : { &leftLine, &rightLine })
     {
-        line->prepare (longestMemorySeconds, sampleRate);
+        line->prepare (pingPongLongestMemorySeconds, sampleRate);
         line->jumpTo (initialSeconds);
     }
     rightLine.jumpTo (initialSeconds * offset.getCurrentValue());
@@ -80,25 +80,25 @@ PingPongLines::PingPongLines (float rate, float initialSeconds)
 
 void PingPongLines::setRamps (double duckRampSeconds) noexcept
 {
-    time.reset (sampleRate, rampSeconds);
-    offset.reset (sampleRate, rampSeconds);
-    feedback.reset (sampleRate, rampSeconds);
-    centre.reset (sampleRate, rampSeconds);
-    level.reset (sampleRate, rampSeconds);
+    time.reset (sampleRate, pingPongRampSeconds);
+    offset.reset (sampleRate, pingPongRampSeconds);
+    feedback.reset (sampleRate, pingPongRampSeconds);
+    centre.reset (sampleRate, pingPongRampSeconds);
+    level.reset (sampleRate, pingPongRampSeconds);
     duck.setRamp (sampleRate, duckRampSeconds);
 }
 
 void PingPongLines::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
-    setRamps (rampSeconds);
+    setRamps (pingPongRampSeconds);
     for (auto* filter : { &leftBandPass, &rightBandPass })
     {
         filter->setSampleRate (sampleRate);
         filter->setCentre (centre.getCurrentValue());
     }
-    leftLine.prepare (longestMemorySeconds, sampleRate);
-    rightLine.prepare (longestMemorySeconds, sampleRate);
+    leftLine.prepare (pingPongLongestMemorySeconds, sampleRate);
+    rightLine.prepare (pingPongLongestMemorySeconds, sampleRate);
     leftLine.jumpTo (time.getCurrentValue());
     rightLine.jumpTo (time.getCurrentValue() * offset.getCurrentValue());
 }
@@ -143,13 +143,13 @@ void PingPongLines::retime (float newSeconds) noexcept
     if (newSeconds == time.getTargetValue())
         return;
     time.setValue (newSeconds);
-    duck.request (timeChangeDuck);
+    duck.request (pingPongTimeChangeDuck);
 }
 
 void PingPongLines::startAt (float newSeconds) noexcept
 {
     time.setValue (newSeconds);
-    setRamps (rampSeconds);
+    setRamps (pingPongRampSeconds);
     duck.reset();
     leftLine.jumpTo (newSeconds);
     rightLine.jumpTo (newSeconds * offset.getCurrentValue());
@@ -167,7 +167,7 @@ void PingPongLines::reset (float newSeconds) noexcept
     time.setValue (newSeconds);
 
     // Both lines are emptied, so nothing is left to ramp, glide or duck.
-    setRamps (rampSeconds);
+    setRamps (pingPongRampSeconds);
     duck.reset();
     repeatsGain.jumpTo (0.5f);
     leftLine.jumpTo (newSeconds);
@@ -222,7 +222,7 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
         rightWet[index] = rightRepeat;
     }
 
-    float makeUp = repeatsMakeUp;
+    float makeUp = pingPongRepeatsMakeUp;
     if (bandPassOn.load (std::memory_order_relaxed))
     {
         for (int i = 0; i < numSamples; ++i)
@@ -230,7 +230,7 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
             leftWet[(size_t) i] = leftBandPass.process (leftWet[(size_t) i]);
             rightWet[(size_t) i] = rightBandPass.process (rightWet[(size_t) i]);
         }
-        makeUp *= repeatsMakeUp;
+        makeUp *= pingPongRepeatsMakeUp;
     }
     else
     {

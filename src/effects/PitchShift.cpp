@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr double rampSeconds = 0.0004; // stepped once per block: 17 blocks at 44.1 kHz
+constexpr double pitchShiftRampSeconds = 0.0004; // stepped once per block: 17 blocks at 44.1 kHz
 
 // Frequency ratio of a voice shifted by amount (0.001 to 1). Upwards the shift
 // reaches an octave, downwards an octave too (a ratio of 0.5); Detune narrows
@@ -89,8 +89,8 @@ void PitchShiftEngine::updateVoiceRates() noexcept
 
 void PitchShiftEngine::jumpRampsToTargets() noexcept
 {
-    mainRate.reset (sampleRate, rampSeconds);
-    offsetRate.reset (sampleRate, rampSeconds);
+    mainRate.reset (sampleRate, pitchShiftRampSeconds);
+    offsetRate.reset (sampleRate, pitchShiftRampSeconds);
     mix.setRampSampleRate (sampleRate);
 }
 

@@ -9,12 +9,12 @@ namespace
 {
 float rateForKnob (float knob) noexcept { return 0.1f * std::pow (200.0f, knob); }
 
-constexpr float defaultRateKnob = 0.5f;
-constexpr int initialScratchSize = 4096;
+constexpr float randomPanDefaultRateKnob = 0.5f;
+constexpr int randomPanInitialScratchSize = 4096;
 } // namespace
 
 RandomPanKernel::RandomPanKernel (float rate)
-    : sampleRate (rate), rateHz (rateForKnob (defaultRateKnob)), mix (rate)
+    : sampleRate (rate), rateHz (rateForKnob (randomPanDefaultRateKnob)), mix (rate)
 {
     // Until the host's rate is known the pans ramp over 0.4 ms of blocks;
     // from then on every move is a jump (see setSampleRate).
@@ -44,7 +44,7 @@ void RandomPanKernel::reset() noexcept
     setSmoothKnob (0.0f);
     setGainKnob (0.5f);
     setDryWetKnob (0.5f);
-    setRateKnob (defaultRateKnob);
+    setRateKnob (randomPanDefaultRateKnob);
     mix.setLastWetGain (1.0f);
     phase = 0.0f;
     random.setSeedRandomly();
@@ -118,7 +118,7 @@ void ZuRndPannerProcessor::initialise()
 {
     stageSampleRate = rateOrDefault();
     kernel = std::make_unique<RandomPanKernel> (stageSampleRate);
-    growScratch (initialScratchSize);
+    growScratch (randomPanInitialScratchSize);
 }
 
 void ZuRndPannerProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)

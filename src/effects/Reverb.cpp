@@ -8,7 +8,7 @@ namespace
 {
 constexpr int initialScratchSamples = 4096;
 
-constexpr double controlRampSeconds = 0.0004;  // mix, decay, damping; stepped once per block
+constexpr double reverbControlRampSeconds = 0.0004;  // mix, decay, damping; stepped once per block
 constexpr double preDelayRampSeconds = 0.0002;
 constexpr float preDelayMemorySeconds = 1.0f;  // the knob reaches 0.5 s
 
@@ -52,13 +52,13 @@ constexpr HalfDesign halfADesign { { 688, 0.7f }, 4453, { 1800, 0.51f }, 3720 };
 constexpr HalfDesign halfBDesign { { 908, 0.7f }, 4217, { 2656, 0.51f }, 3163 };
 
 constexpr float defaultPreKnob = 0.3f;
-constexpr float defaultKnob = 0.5f;
+constexpr float reverbDefaultKnob = 0.5f;
 } // namespace
 
 PlateReverb::PlateReverb (float buildSampleRate)
     : sampleRate (buildSampleRate)
 {
-    mix.reset (sampleRate, controlRampSeconds);
+    mix.reset (sampleRate, reverbControlRampSeconds);
     preDelayLine.allocate (preDelayMemorySeconds, sampleRate);
     preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
     updatePreDelaySamples();
@@ -72,8 +72,8 @@ PlateReverb::PlateReverb (float buildSampleRate)
     buildTank();
     halfA.damping.setCutoff (initialDampingFilterHz);
     halfB.damping.setCutoff (initialDampingFilterHz);
-    decay.reset (sampleRate, controlRampSeconds);
-    dampingHz.reset (sampleRate, controlRampSeconds);
+    decay.reset (sampleRate, reverbControlRampSeconds);
+    dampingHz.reset (sampleRate, reverbControlRampSeconds);
     dampingHz.setValue (initialDampingTargetHz);
 
     ensureScratch (initialScratchSamples);
@@ -110,12 +110,12 @@ void PlateReverb::setSampleRate (float newSampleRate)
     for (auto& diffuser : diffusers)
         diffuser.rebuild (sampleRate);
     inputLowpass.setSampleRate (sampleRate);
-    mix.reset (sampleRate, controlRampSeconds);
+    mix.reset (sampleRate, reverbControlRampSeconds);
 
     // The tank starts empty at the new rate; its controls jump to their targets.
     buildTank();
-    decay.reset (sampleRate, controlRampSeconds);
-    dampingHz.reset (sampleRate, controlRampSeconds);
+    decay.reset (sampleRate, reverbControlRampSeconds);
+    dampingHz.reset (sampleRate, reverbControlRampSeconds);
     for (auto* half : { &halfA, &halfB })
     {
         half->damping.setCutoff (dampingHz.getCurrentValue());
@@ -157,17 +157,17 @@ void PlateReverb::updatePreDelaySamples() noexcept
 void PlateReverb::reset() noexcept
 {
     setPreDelayKnob (defaultPreKnob);
-    setDecayKnob (defaultKnob);
-    setDampKnob (defaultKnob);
-    setMixKnob (defaultKnob);
+    setDecayKnob (reverbDefaultKnob);
+    setDampKnob (reverbDefaultKnob);
+    setMixKnob (reverbDefaultKnob);
 
     // Everything is emptied below, so the controls start at their defaults
     // instead of ramping there.
     preDelaySeconds.reset (sampleRate, preDelayRampSeconds);
     updatePreDelaySamples();
-    mix.reset (sampleRate, controlRampSeconds);
-    decay.reset (sampleRate, controlRampSeconds);
-    dampingHz.reset (sampleRate, controlRampSeconds);
+    mix.reset (sampleRate, reverbControlRampSeconds);
+    decay.reset (sampleRate, reverbControlRampSeconds);
+    dampingHz.reset (sampleRate, reverbControlRampSeconds);
     wetGain.jumpTo (0.5f);
 
     // Every memory, not only the tank's delays: what the pre-delay, the

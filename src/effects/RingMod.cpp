@@ -5,10 +5,10 @@
 
 namespace
 {
-constexpr int initialScratchSize = 4096;
-constexpr float defaultRateKnob = 0.3f; // 39.8 Hz
+constexpr int ringModInitialScratchSize = 4096;
+constexpr float ringModDefaultRateKnob = 0.3f; // 39.8 Hz
 // Fixed level of the modulated voice against the dry signal.
-constexpr float wetLevel = 1.4f;
+constexpr float ringModWetLevel = 1.4f;
 // A new instance mixes at the exact equal-power centre until its D/W knob arrives.
 constexpr float startMixGain = 0.70710678f;
 } // namespace
@@ -36,10 +36,10 @@ void ZuRingModProcessor::initialise()
     mix.setDryTarget (startMixGain);
 
     carrierPhase.setRange (minCarrierHz, maxCarrierHz);
-    carrierPhase.setRateKnob (defaultRateKnob);
+    carrierPhase.setRateKnob (ringModDefaultRateKnob);
     carrierPhase.setSampleRate (stageSampleRate);
 
-    growScratch (initialScratchSize);
+    growScratch (ringModInitialScratchSize);
 }
 
 void ZuRingModProcessor::growScratch (int numSamples)
@@ -87,7 +87,7 @@ void ZuRingModProcessor::reset()
     mix.setGainLevel (1.0f);
     mix.setLastWetGain (startMixGain);
     mix.setMixKnob (0.5f);
-    carrierPhase.setRateKnob (defaultRateKnob);
+    carrierPhase.setRateKnob (ringModDefaultRateKnob);
     stereoCarrier.store (false, std::memory_order_relaxed);
 }
 
@@ -127,8 +127,8 @@ void ZuRingModProcessor::modulate (float* x, const float* phases, int numSamples
 {
     const float shape = carrierShape.load (std::memory_order_relaxed);
     const float dry = gains.dry;
-    float wetGain = gains.wetStart * wetLevel;
-    const float wetStep = gains.wetStep * wetLevel;
+    float wetGain = gains.wetStart * ringModWetLevel;
+    const float wetStep = gains.wetStep * ringModWetLevel;
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -6,7 +6,7 @@
 namespace
 {
 // Fixed level of the voice against the dry signal: the level peaks at +2.3 dB.
-constexpr float voiceLevel = 1.3f;
+constexpr float tremoloVoiceLevel = 1.3f;
 } // namespace
 
 TremoloPanKernel::TremoloPanKernel (float sampleRate)
@@ -46,12 +46,12 @@ void TremoloPanKernel::renderWet (const float* x, const float* phase, float* wet
         for (int i = 0; i < numSamples; ++i)
         {
             const float s = std::min (1.0f, square * (0.5f * std::sin (twoPi * phase[i]) + 0.5f));
-            wet[i] = voiceLevel * (1.0f - g * s) * x[i];
+            wet[i] = tremoloVoiceLevel * (1.0f - g * s) * x[i];
         }
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            wet[i] = voiceLevel * (1.0f - g * (0.5f * std::sin (twoPi * phase[i]) + 0.5f)) * x[i];
+            wet[i] = tremoloVoiceLevel * (1.0f - g * (0.5f * std::sin (twoPi * phase[i]) + 0.5f)) * x[i];
     }
 }

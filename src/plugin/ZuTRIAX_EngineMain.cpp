@@ -4,9 +4,9 @@
 
 namespace
 {
-constexpr double gainRampSeconds = 0.00045;
+constexpr double engineGainRampSeconds = 0.00045;
 constexpr double muteRampSeconds = 0.0004;
-constexpr double panRampSeconds = 0.0005;
+constexpr double enginePanRampSeconds = 0.0005;
 constexpr float panLaw = 1.35f;
 
 float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels / 20.0f); }
@@ -40,13 +40,13 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
 
     for (auto& gain : muteGain)
         gain.reset (defaultSampleRate, muteRampSeconds);
-    masterInputGain.reset (defaultSampleRate, gainRampSeconds);
-    masterOutputGain.reset (defaultSampleRate, gainRampSeconds);
+    masterInputGain.reset (defaultSampleRate, engineGainRampSeconds);
+    masterOutputGain.reset (defaultSampleRate, engineGainRampSeconds);
 
     // The pan gains start at 0 and glide towards the centre; the pan ramps
     // keep this length whatever the host's rate.
-    masterPanLeft.reset (defaultSampleRate, panRampSeconds);
-    masterPanRight.reset (defaultSampleRate, panRampSeconds);
+    masterPanLeft.reset (defaultSampleRate, enginePanRampSeconds);
+    masterPanRight.reset (defaultSampleRate, enginePanRampSeconds);
     masterPanLeft.setValue (0.95445f);
     masterPanRight.setValue (0.95445f);
 
@@ -187,8 +187,8 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
     {
         sampleRate = (float) newSampleRate;
         stageSampleRate = sampleRate;
-        masterInputGain.reset (sampleRate, gainRampSeconds);
-        masterOutputGain.reset (sampleRate, gainRampSeconds);
+        masterInputGain.reset (sampleRate, engineGainRampSeconds);
+        masterOutputGain.reset (sampleRate, engineGainRampSeconds);
         for (auto& gain : muteGain)
             gain.reset (sampleRate, muteRampSeconds);
         masterLimiter->setSampleRate (sampleRate);

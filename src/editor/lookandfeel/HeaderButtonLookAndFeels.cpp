@@ -8,19 +8,19 @@
 
 namespace
 {
-    juce::Colour colour (juce::Button& b, int id) { return b.findColour (id); }
+    juce::Colour buttonColour (juce::Button& b, int id) { return b.findColour (id); }
 
     void fillHeaderButton (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
     {
-        const auto base = colour (button, juce::TextButton::buttonColourId);
-        g.setColour (down ? colour (button, juce::TextButton::buttonOnColourId)
+        const auto base = buttonColour (button, juce::TextButton::buttonColourId);
+        g.setColour (down ? buttonColour (button, juce::TextButton::buttonOnColourId)
                           : highlighted ? EditorGeometry::brightened (base, 0.2f) : base);
         g.fillRect (button.getLocalBounds());
     }
 
     juce::Colour pressedTextColour (juce::Button& button, bool down)
     {
-        return colour (button, down ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+        return buttonColour (button, down ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
     }
 
     void drawHeaderText (const ZuCLAF_Base& laf, juce::Graphics& g, juce::TextButton& button, bool down)
@@ -91,7 +91,7 @@ void ZuCLAF_UndoRedoButton::drawButtonText (juce::Graphics& g, juce::TextButton&
     if (button.getComponentID() == "undo")
         icon.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f));
 
-    g.setColour (down ? juce::Colours::white : colour (button, juce::TextButton::textColourOffId));
+    g.setColour (down ? juce::Colours::white : buttonColour (button, juce::TextButton::textColourOffId));
     g.fillPath (icon, icon.getTransformToScaleToFit (area.toFloat(), true));
 }
 
@@ -108,13 +108,13 @@ void ZuCLAF_AB_CompareButton::drawButtonText (juce::Graphics& g, juce::TextButto
 
     auto drawHalf = [&] (const char* letter, juce::Rectangle<int> half, bool active)
     {
-        auto fill = colour (button, active ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+        auto fill = buttonColour (button, active ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
         if (highlighted)
             fill = EditorGeometry::brightened (fill, 0.2f);
         g.setColour (fill);
         g.fillRect (half);
 
-        g.setColour (colour (button, active ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
+        g.setColour (buttonColour (button, active ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
         g.setFont (font);
         LafDrawing::drawFittedLine (g, letter, half, juce::Justification::centred, 0.3f);
     };

@@ -6,7 +6,6 @@
 namespace
 {
     using juce::MathConstants;
-    constexpr float pi = MathConstants<float>::pi;
 
     struct KnobFrame
     {
@@ -75,8 +74,8 @@ void ZuTRIAX_CLAF_BipolarKnob::drawRotarySlider (juce::Graphics& g, int x, int y
 
     // The gap at twelve o'clock marks the centre position.
     g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-    fillRing (g, k, 1.3f * pi, 1.95f * pi, 0.93f);
-    fillRing (g, k, 2.05f * pi, 2.7f * pi, 0.93f);
+    fillRing (g, k, 1.3f * MathConstants<float>::pi, 1.95f * MathConstants<float>::pi, 0.93f);
+    fillRing (g, k, 2.05f * MathConstants<float>::pi, 2.7f * MathConstants<float>::pi, 0.93f);
     LafDrawing::fillTriangle (g, { (float) (int) (0.44f * W), 0.0f },
                                  { (float) (int) (0.56f * W), 0.0f },
                                  { k.centre.x, (float) (int) (0.095f * H) });
@@ -134,7 +133,7 @@ void ZuTRIAX_CLAF_FxPanel_UnipolarKnob::drawRotarySlider (juce::Graphics& g, int
         LafDrawing::outline (g, slider.getLocalBounds(), EditorGeometry::darkened (thumb, 0.8f));
 
     g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-    fillRing (g, k, 1.25f * pi, 2.75f * pi, 0.93f);
+    fillRing (g, k, 1.25f * MathConstants<float>::pi, 2.75f * MathConstants<float>::pi, 0.93f);
 
     LafDrawing::fillKnobCap (g, fillBody (g, k), thumb);
 
@@ -157,7 +156,7 @@ void ZuCLAF_CrossFreqKnob::drawRotarySlider (juce::Graphics& g, int x, int y, in
     const auto k = frameFor (x, y, width, height, 0.37f, position, startAngle, endAngle);
 
     g.setColour (juce::Colour (0xFF808080));
-    fillRing (g, k, 1.4f * pi, 2.8f * pi, 0.87f);
+    fillRing (g, k, 1.4f * MathConstants<float>::pi, 2.8f * MathConstants<float>::pi, 0.87f);
 
     if (slider.isEnabled())
     {
