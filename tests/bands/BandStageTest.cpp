@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace BandStageTestFile
+{
 namespace
 {
 struct BandFixture
@@ -128,3 +130,5 @@ TEST (BandStage, SlotOrderCodeDecodesToPositions)
         EXPECT_EQ (stage.getSlotPosition (position), expected[position]);
     EXPECT_EQ (processor.getEngine().getBandStage (0).getSlotPosition (0), 0);
 }
+
+} // namespace BandStageTestFile

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace CrossoverTestFile
+{
 namespace
 {
 constexpr double pi = 3.141592653589793;
@@ -341,3 +343,5 @@ TEST (CrossoverSplit, OnlyTheTwoFrequencyIdsRetune)
     EXPECT_NEAR (splitter.getMidHighSection().getTargetFrequency(), defaultMidHighHz, 0.01);
     EXPECT_NEAR (splitter.getLowBandAllpassSection().getTargetFrequency(), defaultMidHighHz, 0.01);
 }
+
+} // namespace CrossoverTestFile

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <array>
 
+namespace EffectSlotTestFile
+{
 namespace
 {
 // Stands in for a real effect: scales the audio by (type + 1) and records
@@ -189,3 +191,5 @@ TEST (EffectSlot, AnEffectTakingOverStartsFromTheBandsLatestControls)
     f.runBlock();
     EXPECT_EQ (f.effects[5]->received, twice);
 }
+
+} // namespace EffectSlotTestFile

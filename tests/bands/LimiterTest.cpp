@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace LimiterTestFile
+{
 namespace
 {
 enum class Variant { band, master };
@@ -309,3 +311,5 @@ TEST (Limiter, InfOrNanInTheInputCostsOnlyTheBlocksItPassesThrough)
         EXPECT_TRUE (sameSamples (tail (out, out.size() - cleanFrom), tail (delayed (in, 441), out.size() - cleanFrom)));
     }
 }
+
+} // namespace LimiterTestFile

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace StereoWidthTestFile
+{
 namespace
 {
 struct StereoBlock
@@ -124,3 +126,5 @@ TEST (StereoWidth, RampTakes22BlocksEachWayThenBypassesAgain)
     EXPECT_EQ (out.left, in.left);
     EXPECT_EQ (out.right, in.right);
 }
+
+} // namespace StereoWidthTestFile

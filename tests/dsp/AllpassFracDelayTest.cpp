@@ -7,6 +7,8 @@
 #include <complex>
 #include <limits>
 
+namespace AllpassFracDelayTestFile
+{
 namespace
 {
 // Read first, then write, as every effect does per sample.
@@ -166,3 +168,5 @@ TEST (AllpassFracDelay, ClearLeavesNothingWhateverWasWritten)
             }
         }
 }
+
+} // namespace AllpassFracDelayTestFile

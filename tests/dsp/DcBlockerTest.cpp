@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+namespace DcBlockerTestFile
+{
 TEST (DcBlocker, DrainsAnOffsetAndPassesA1kHzSine)
 {
     constexpr double cyclesPerSample = 1000.0 / 44100.0;
@@ -30,3 +32,5 @@ TEST (DcBlocker, ResetForgetsThePreviousSignal)
     blocker.reset();
     EXPECT_EQ (blocker.process (0.0f), 0.0f);
 }
+
+} // namespace DcBlockerTestFile

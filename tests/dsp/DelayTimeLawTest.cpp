@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace DelayTimeLawTestFile
+{
 TEST (DelayTimeLaw, KnobModeAndTempoGiveTheDelaySeconds)
 {
     const struct { float knob; bool synced; float maxSeconds, tempo, expected; } cases[] = {
@@ -125,3 +127,5 @@ TEST (DelayTimeGlide, OnTargetFillsAConstantBlock)
         EXPECT_EQ (glide.getCurrent(), value);
     }
 }
+
+} // namespace DelayTimeLawTestFile

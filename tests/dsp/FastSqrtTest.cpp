@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FastSqrtTestFile
+{
 // The pan and dry/wet laws rely on these exact points: 0.75 at a centred control.
 TEST (FastSqrt, ExactAtPowersOfFourAndThreeQuartersAtHalf)
 {
@@ -18,3 +20,5 @@ TEST (FastSqrt, ZeroGivesATinyPositiveNumber)
     EXPECT_GT (atZero, 0.0f);
     EXPECT_LT (atZero, 1.0e-18f);
 }
+
+} // namespace FastSqrtTestFile

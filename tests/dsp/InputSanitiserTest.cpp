@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace InputSanitiserTestFile
+{
 namespace
 {
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -43,3 +45,5 @@ TEST (InputSanitiser, SilencesNonFiniteSamplesAndHoldsHugeOnesAtTheCeiling)
         EXPECT_EQ (right, (std::vector<float> { 0.1f, 0.2f, 0.3f }));
     }
 }
+
+} // namespace InputSanitiserTestFile

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace LfoPhasorTestFile
+{
 TEST (LfoPhasor, AdvancesByTheIncrementFromZero)
 {
     LfoPhasor lfo;
@@ -113,3 +115,5 @@ TEST (LfoPhasor, RightChannelRunsAheadByTheOffsetWrapped)
         }
     }
 }
+
+} // namespace LfoPhasorTestFile

@@ -5,6 +5,8 @@
 #include <juce_core/juce_core.h>
 #include <cmath>
 
+namespace OnePoleTptTestFile
+{
 TEST (OnePoleTpt, TanApproxIsTheFifthOrderSeries)
 {
     for (float x : { 0.0f, 0.1f, 0.5f, -0.5f, 1.0f })
@@ -102,3 +104,5 @@ TEST (OnePoleTpt, SampleRateChangeAndResetClearTheStateCutoffChangeKeepsIt)
     reference.setCutoff (1000.0f);
     EXPECT_EQ (at48k.getCoefficient(), reference.getCoefficient()) << "setSampleRate keeps the stored cutoff";
 }
+
+} // namespace OnePoleTptTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RampedValueTestFile
+{
 TEST (RampedValue, ZeroStepsJumpsToTheNewTargetAtOnce)
 {
     RampedValue value (0.2f);
@@ -39,3 +41,5 @@ TEST (RampedValue, RampSecondsAreTruncatedToWholeSteps)
         EXPECT_LT (value.getNextValue(), 1.0f);
     EXPECT_EQ (value.getNextValue(), 1.0f);
 }
+
+} // namespace RampedValueTestFile

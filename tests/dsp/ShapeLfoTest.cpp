@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+namespace ShapeLfoTestFile
+{
 namespace
 {
 enum Shape { sine, triangle, sawUp, sawDown, square, sampleAndHold };
@@ -121,3 +123,5 @@ TEST (ShapeLfo, UnknownShapesFadeToExactZeroWithoutDenormals)
         EXPECT_EQ (y, 0.0f);
     }
 }
+
+} // namespace ShapeLfoTestFile

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace BandPanelTestFile
+{
 namespace
 {
 using namespace ComponentSearch;
@@ -232,3 +234,5 @@ TEST_F (BandPanelFixture, PaintsTitleStripPanelAndGap)
     EXPECT_EQ (image.getPixelAt (125, 34), juce::Colour (0xFF3F3F3F));  // panel below it
     EXPECT_EQ (image.getPixelAt (125, 136), juce::Colour (0xFFFFFFFF)); // gap above the effect panel
 }
+
+} // namespace BandPanelTestFile

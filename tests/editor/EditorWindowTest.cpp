@@ -1,5 +1,7 @@
 #include "editor/EditorTestSupport.h"
 
+namespace EditorWindowTestFile
+{
 // Panel rectangles at the design size and at the default 80 % size, worked
 // out by hand from the layout rules.
 TEST (EditorWindow, PanelsFollowTheLayoutTable)
@@ -145,3 +147,5 @@ TEST (EditorWindow, OrderLabelsSetTheBandsSlotOrder)
     for (int band = 0; band < 3; ++band)
         EXPECT_EQ ((int) f.processor->slotOrder[band].getValue(), 21345);
 }
+
+} // namespace EditorWindowTestFile

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace EffectPanelTestFile
+{
 namespace
 {
 using namespace ComponentSearch;
@@ -315,3 +317,5 @@ TEST_F (EffectPanelFixture, RestoreWithThePanelOpenKeepsTheRestoredValues)
         pumpMessages (350); // let the restore's busy period end
     }
 }
+
+} // namespace EffectPanelTestFile

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace HeaderTestFile
+{
 namespace
 {
 float normalised (Zutriax_freeAudioProcessor& processor, const juce::String& id)
@@ -144,3 +146,5 @@ TEST (Header, SoloIsExclusive)
             EXPECT_EQ (normalised (*f.processor, id), value) << step.id << (step.on ? " on: " : " off: ") << id;
     }
 }
+
+} // namespace HeaderTestFile

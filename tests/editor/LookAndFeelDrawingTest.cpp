@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace LookAndFeelDrawingTestFile
+{
 namespace
 {
 juce::Image render (juce::Component& c)
@@ -326,3 +328,5 @@ TEST (MenuLookAndFeels, EffectListUsesTheBolderFaceOnceItsBoxWasDrawn)
 
     EXPECT_FALSE (sameImage (beforeBox, drawItem()));
 }
+
+} // namespace LookAndFeelDrawingTestFile

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace LookAndFeelFontTestFile
+{
 namespace
 {
 const juce::String robotoFolder = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/";
@@ -96,3 +98,5 @@ TEST (LookAndFeelFonts, AsTheDesktopDefaultTheEditorLookAndFeelServesFontsMadeAn
     }
     juce::Typeface::clearTypefaceCache();
 }
+
+} // namespace LookAndFeelFontTestFile

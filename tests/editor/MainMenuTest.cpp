@@ -1,5 +1,7 @@
 #include "editor/EditorTestSupport.h"
 
+namespace MainMenuTestFile
+{
 namespace
 {
 // Records the save dialog instead of opening one: there is no display here.
@@ -215,3 +217,5 @@ TEST (MainMenu, WebAddressesComeFromTheSettingsAndSurviveRewrites)
     EXPECT_EQ (editor.getManualUrl().toString (false), "https://docs.zuvane.example/triax");
     EXPECT_EQ (editor.getContactUrl().toString (false), "https://www.zuvane.example/contact");
 }
+
+} // namespace MainMenuTestFile

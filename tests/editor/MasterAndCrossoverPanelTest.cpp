@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace MasterAndCrossoverPanelTestFile
+{
 namespace
 {
 using namespace ComponentSearch;
@@ -181,3 +183,5 @@ TEST_F (CrossoverPanel, PaintsTheSplitSketchAndCaptions)
     for (auto p : probes)
         EXPECT_EQ (image.getPixelAt (p.x, p.y), juce::Colour (p.colour)) << p.x << ", " << p.y;
 }
+
+} // namespace MasterAndCrossoverPanelTestFile

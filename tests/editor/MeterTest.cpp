@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace MeterTestFile
+{
 namespace
 {
 // Feeds one level and runs one processing step and one display tick, as the
@@ -147,3 +149,5 @@ TEST (StereoLevelMeter, LevelsReachBothMetersThroughTheMeterThread)
     EXPECT_FLOAT_EQ (stereo.getLeftMeter().getHeldLevel(), 0.5f);
     EXPECT_FLOAT_EQ (stereo.getRightMeter().getHeldLevel(), 1.0f);
 }
+
+} // namespace MeterTestFile

@@ -1,6 +1,8 @@
 #include "effects/ModulationTestRig.h"
 #include "support/EffectSweep.h"
 
+namespace ChorusTestFile
+{
 using namespace ModulationRig;
 
 namespace
@@ -108,3 +110,5 @@ TEST (Chorus, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (chorus);
 }
+
+} // namespace ChorusTestFile

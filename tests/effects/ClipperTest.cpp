@@ -1,6 +1,8 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
 
+namespace ClipperTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -102,3 +104,5 @@ TEST (ClipperTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (clipperType);
 }
+
+} // namespace ClipperTestFile

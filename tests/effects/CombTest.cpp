@@ -3,6 +3,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+namespace CombTestFile
+{
 using namespace ModulationRig;
 
 // Knob order: Rate, Mod, Delay, FB, D/W.
@@ -154,3 +156,5 @@ TEST (Comb, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (comb);
 }
+
+} // namespace CombTestFile

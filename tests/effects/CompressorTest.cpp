@@ -1,6 +1,8 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
 
+namespace CompressorTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -143,3 +145,5 @@ TEST (CompressorTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (compressorType);
 }
+
+} // namespace CompressorTestFile

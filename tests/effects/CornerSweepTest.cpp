@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace CornerSweepTestFile
+{
 // Every effect at every corner of its five knobs (each at 0 or 1), with its
 // buttons all off and all on, at 44.1 and 192 kHz: full-scale noise, then
 // silence. The output must stay finite, stay within 12 dB of what the effect
@@ -173,3 +175,5 @@ INSTANTIATE_TEST_SUITE_P (EveryEffect, CornerSweep, ::testing::Range (1, EffectC
                           [] (const ::testing::TestParamInfo<int>& info) {
                               return EffectCatalogue::menuText (info.param).retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").toStdString();
                           });
+
+} // namespace CornerSweepTestFile

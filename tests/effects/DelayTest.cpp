@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DelayTestFile
+{
 using namespace TimeEffectRig;
 
 namespace
@@ -176,3 +178,5 @@ TEST (DelayRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (delayType);
 }
+
+} // namespace DelayTestFile

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace EnvDelayTestFile
+{
 using namespace TimeEffectRig;
 
 namespace
@@ -94,3 +96,5 @@ TEST (EnvDelayRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (envDelayType);
 }
+
+} // namespace EnvDelayTestFile

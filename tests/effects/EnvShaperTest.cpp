@@ -1,6 +1,8 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
 
+namespace EnvShaperTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -77,3 +79,5 @@ TEST (EnvShaperTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (envShaperType);
 }
+
+} // namespace EnvShaperTestFile

@@ -1,6 +1,8 @@
 #include "effects/ModulationTestRig.h"
 #include "support/EffectSweep.h"
 
+namespace FlangerTestFile
+{
 using namespace ModulationRig;
 
 // Knob order: Rate, Mod, FB, Gain, D/W.
@@ -62,3 +64,5 @@ TEST (Flanger, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (flanger);
 }
+
+} // namespace FlangerTestFile

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FormantTestFile
+{
 using namespace EffectProbe;
 
 namespace
@@ -145,3 +147,5 @@ TEST (FormantRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (formant);
 }
+
+} // namespace FormantTestFile

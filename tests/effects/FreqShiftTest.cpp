@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+namespace FreqShiftTestFile
+{
 using namespace EffectProbe;
 
 namespace
@@ -170,3 +172,5 @@ TEST (FreqShiftRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (freqShift);
 }
+
+} // namespace FreqShiftTestFile

@@ -1,6 +1,8 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
 
+namespace GateTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -119,3 +121,5 @@ TEST (GateTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (gateType);
 }
+
+} // namespace GateTestFile

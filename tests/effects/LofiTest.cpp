@@ -3,6 +3,8 @@
 
 #include <set>
 
+namespace LofiTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -94,3 +96,5 @@ TEST (LofiTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (lofiType);
 }
+
+} // namespace LofiTestFile

@@ -2,6 +2,8 @@
 #include "dsp/SineFit.h"
 #include "effects/DynamicsRig.h"
 
+namespace OverDriveTestFile
+{
 using namespace DynamicsRig;
 
 namespace
@@ -115,3 +117,5 @@ TEST (OverDriveTest, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (overDriveType);
 }
+
+} // namespace OverDriveTestFile

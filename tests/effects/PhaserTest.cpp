@@ -4,6 +4,8 @@
 
 #include <complex>
 
+namespace PhaserTestFile
+{
 using namespace ModulationRig;
 
 // Knob order: Rate, Mod, FB, Gain, D/W.
@@ -81,3 +83,5 @@ TEST (Phaser, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (phaser);
 }
+
+} // namespace PhaserTestFile

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PingPongDelayTestFile
+{
 using namespace TimeEffectRig;
 
 namespace
@@ -133,3 +135,5 @@ TEST (PingPongRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (pingPongType);
 }
+
+} // namespace PingPongDelayTestFile

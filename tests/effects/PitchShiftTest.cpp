@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PitchShiftTestFile
+{
 using namespace EffectProbe;
 
 namespace
@@ -111,3 +113,5 @@ TEST (PitchShiftRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (pitchShift);
 }
+
+} // namespace PitchShiftTestFile

@@ -2,6 +2,8 @@
 #include "effects/ModulationTestRig.h"
 #include "support/EffectSweep.h"
 
+namespace RandomPanTestFile
+{
 using namespace ModulationRig;
 
 // Knob order: Rate, Range, Smooth, Gain, D/W.
@@ -164,3 +166,5 @@ TEST (RandomPan, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (randomPan);
 }
+
+} // namespace RandomPanTestFile

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ReverbTestFile
+{
 using namespace TimeEffectRig;
 
 namespace
@@ -156,3 +158,5 @@ TEST (ReverbRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (reverbType);
 }
+
+} // namespace ReverbTestFile

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+namespace RingModTestFile
+{
 using namespace EffectProbe;
 
 namespace
@@ -119,3 +121,5 @@ TEST (RingModRobustness, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (ringMod);
 }
+
+} // namespace RingModTestFile

@@ -1,6 +1,8 @@
 #include "effects/ModulationTestRig.h"
 #include "support/EffectSweep.h"
 
+namespace TremoloPanTestFile
+{
 using namespace ModulationRig;
 
 // Knob order: Rate, Mod, Sin/Squ, Gain, D/W.
@@ -50,3 +52,5 @@ TEST (TremoloPan, CleanUnderRandomKnobs)
 {
     EffectSweep::expectCleanUnderRandomKnobs (tremoloPan);
 }
+
+} // namespace TremoloPanTestFile

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
+namespace CharacterReferenceTestFile
+{
 // JUCE's reader steps one past whatever ends a hex character reference, so a
 // text cut off inside one ("...&#x4") made it read beyond the text; the
 // settings-loader fuzzer found it. Unclosed references are refused, and
@@ -50,3 +52,5 @@ TEST (CharacterReference, FuzzedSettingsFileIsSetAside)
     EXPECT_NE (XmlReading::parseFile (settings.getSettingsFile()), nullptr);
     folder.deleteRecursively();
 }
+
+} // namespace CharacterReferenceTestFile

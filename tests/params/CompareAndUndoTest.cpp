@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CompareAndUndoTestFile
+{
 TEST (Compare, SwitchStoresAndRecallsEachSide)
 {
     Zutriax_freeAudioProcessor processor;
@@ -55,3 +57,5 @@ TEST (Undo, ADragIsOneStepAndTwoDragsAreTwo)
     pumpMessages (50);
     EXPECT_NEAR (processor.getNormalisedValue (output), 0.8f, 1e-6f);
 }
+
+} // namespace CompareAndUndoTestFile

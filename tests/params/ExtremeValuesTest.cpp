@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ExtremeValuesTestFile
+{
 // Numbers in a preset or chunk far outside a parameter's range land at the
 // nearer end of it, whatever their size; NaN, which has no nearer end, gives
 // the parameter's default. The same holds for a snapshot recalled by A/B.
@@ -135,3 +137,5 @@ TEST (ExtremeValues, SnapshotIndexBeyondItsRangeTakesTheNearerSnapshot)
         EXPECT_EQ ((int) processor.snapshotIndex.getValue(), c.expected) << c.text;
     }
 }
+
+} // namespace ExtremeValuesTestFile

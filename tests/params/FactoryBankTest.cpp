@@ -15,6 +15,8 @@
 #include <cmath>
 #include <set>
 
+namespace FactoryBankTestFile
+{
 namespace
 {
 constexpr double sampleRate = DemoMaterial::sampleRate;
@@ -184,3 +186,5 @@ TEST (FactoryBank, EveryPresetLoadsUnderItsNameAndEveryEffectInItIsHeard)
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
         EXPECT_EQ (typesUsed.count (type), 1u) << EffectCatalogue::menuText (type) << " is in no factory preset";
 }
+
+} // namespace FactoryBankTestFile

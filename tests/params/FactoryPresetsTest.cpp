@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FactoryPresetsTestFile
+{
 namespace
 {
 struct Folders
@@ -83,3 +85,5 @@ TEST (FactoryPresets, WhatStandsInTheWayIsReportedAndKept)
     EXPECT_EQ (f.factory.getChildFile ("Mixing").loadFileAsString(), "a file, not a folder");
     EXPECT_FALSE (pointedAt.exists());
 }
+
+} // namespace FactoryPresetsTestFile

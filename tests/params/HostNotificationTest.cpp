@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace HostNotificationTestFile
+{
 namespace
 {
 // What a host wrapper learns: the last value it was told for each parameter,
@@ -133,3 +135,5 @@ TEST (HostNotification, HostsHearTheValuesAfterEveryRestore)
         EXPECT_EQ (watched.host.gestures, 0) << c.name;
     }
 }
+
+} // namespace HostNotificationTestFile

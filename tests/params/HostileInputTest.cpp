@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HostileInputTestFile
+{
 // Chunks and preset files come from outside. Whatever they hold, loading
 // them must not crash, and what they set must stay inside the parameters'
 // ranges and produce clean audio.
@@ -126,3 +128,5 @@ TEST (HostileInput, MutatedPresetTextAndOutOfRangeValues)
 
     folder.deleteRecursively();
 }
+
+} // namespace HostileInputTestFile

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace HugeExponentTestFile
+{
 // JUCE's number reader overflows a signed int on exponents of ten digits or
 // more (found by fuzzing preset files; the sanitizer build reports it). Such
 // text is read as the number it spells: infinite for a large exponent, zero
@@ -31,3 +33,5 @@ TEST (HugeExponent, ReadsAsTheNumberItSpellsWhereverItComesFrom)
     host.processor->compareSwitch (true);
     EXPECT_EQ (host.processor->getNormalisedValue (ParamTable::masterWidth), 0.0f);
 }
+
+} // namespace HugeExponentTestFile

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <future>
 
+namespace InnerInstructionTestFile
+{
 // Text after a processing instruction inside an element sent JUCE's XML
 // reader into an endless loop; the fuzzer found it through all three
 // loaders. Each must now refuse such a document promptly and keep what it had.
@@ -88,3 +90,5 @@ TEST (InnerInstruction, SettingsFileIsSetAsideAndTheDefaultsWritten)
     EXPECT_NE (juce::XmlDocument::parse (settings.getSettingsFile()), nullptr);
     folder.deleteRecursively();
 }
+
+} // namespace InnerInstructionTestFile

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ParamTableTestFile
+{
 // The index of a parameter is its host index and its position in saved
 // states, so the whole order is pinned here.
 TEST (ParamTable, IdsInHostOrder)
@@ -127,3 +129,5 @@ TEST (HostParameters, ProgramsAndIdentity)
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
 }
+
+} // namespace ParamTableTestFile

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PresetFilesTestFile
+{
 namespace
 {
 struct TempFolder
@@ -146,3 +148,5 @@ TEST (PresetFiles, InitializeResetsSoundSnapshotsAndPath)
     EXPECT_EQ (processor.getEngine().getBandStage (0).getSlotPosition (0), 0);
     EXPECT_FALSE (processor.stepPreset (true));
 }
+
+} // namespace PresetFilesTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SettingsTestFile
+{
 namespace
 {
 struct SettingsFixture
@@ -110,3 +112,5 @@ TEST (Settings, MutatedFilesNeverCrashAndAlwaysGiveAUsableSize)
         ASSERT_NE (f.settings.getWindowWidth(), 0) << text;
     }
 }
+
+} // namespace SettingsTestFile

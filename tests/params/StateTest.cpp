@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StateTestFile
+{
 namespace
 {
 juce::MemoryBlock chunkOf (Zutriax_freeAudioProcessor& processor)
@@ -174,3 +176,5 @@ TEST (State, APendingRestoreCanBeFinishedAtOnce)
     pumpMessages (400);
     EXPECT_EQ (processor.slotControlsSent, 0);
 }
+
+} // namespace StateTestFile

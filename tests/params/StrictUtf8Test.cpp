@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+namespace StrictUtf8TestFile
+{
 using namespace std::string_view_literals;
 
 namespace
@@ -130,3 +132,5 @@ TEST (StrictUtf8, FuzzedSettingsFileIsSetAsideAndItsReplacementReadsBack)
     EXPECT_EQ (setAside, input);
     folder.deleteRecursively();
 }
+
+} // namespace StrictUtf8TestFile

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace EngineTestFile
+{
 namespace
 {
 // Centred, a band's pan gives 0.75 * 1.4 and the master's 0.75 * 1.35 on each side.
@@ -265,3 +267,5 @@ TEST (Engine, OddHostsNeverCrashOrProduceNaN)
     ASSERT_TRUE (allFinite (out));
     EXPECT_NEAR (out.getSample (1, 599), 0.25f * centrePanGain, 1e-5f);
 }
+
+} // namespace EngineTestFile

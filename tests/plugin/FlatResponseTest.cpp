@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace FlatResponseTestFile
+{
 // At the default settings the three bands sum back to the input with a flat
 // magnitude: a stepped sine sweep from 20 Hz to 20 kHz comes out at one gain
 // (the centred pan laws of the bands and the master) within 0.01 dB.
@@ -42,3 +44,5 @@ TEST (FlatResponse, SteppedSineSweepThroughTheDefaults)
         EXPECT_NEAR (deviationDb, 0.0, 0.01) << f << " Hz";
     }
 }
+
+} // namespace FlatResponseTestFile

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace HostileAudioTestFile
+{
 namespace
 {
 constexpr double rate = 44100.0;
@@ -118,3 +120,5 @@ TEST (HostileAudio, HugeFiniteInputNeverOverflowsAFeedbackLoop)
         }
     }
 }
+
+} // namespace HostileAudioTestFile

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+namespace LatencyTestFile
+{
 namespace
 {
 constexpr int blockSize = 512;
@@ -140,3 +142,5 @@ TEST (Latency, ALimiterSwitchedFromAnotherThreadIsReportedFromTheMessageThread)
     host.set ("midband_limit", 0.0f);
     EXPECT_EQ (host.processor->getLatencySamples(), 0);
 }
+
+} // namespace LatencyTestFile

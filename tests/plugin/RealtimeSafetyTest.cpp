@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace RealtimeSafetyTestFile
+{
 namespace
 {
 // What the audio thread did during the blocks it was measured over.
@@ -165,3 +167,5 @@ TEST (RealtimeSafety, EveryEffectTypeAndStateRestoresAllocateAndLockNothing)
         EXPECT_EQ (cost.locks, 0) << EffectCatalogue::menuText (type);
     }
 }
+
+} // namespace RealtimeSafetyTestFile

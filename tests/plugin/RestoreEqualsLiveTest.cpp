@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace RestoreEqualsLiveTestFile
+{
 // A restored session must sound like the same values set by hand, and like
 // the saved session from its first audible block, whatever the order in
 // which a host restores, prepares and starts the audio.
@@ -297,3 +299,5 @@ TEST (RestoreEqualsLive, EveryEffectAfterRateChanges)
         EXPECT_LT (maxDifference (outputs[0], outputs[1]), 1.0e-5f) << "type " << type;
     }
 }
+
+} // namespace RestoreEqualsLiveTestFile

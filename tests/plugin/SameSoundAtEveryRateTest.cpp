@@ -12,6 +12,8 @@
 #include <numeric>
 #include <vector>
 
+namespace SameSoundAtEveryRateTestFile
+{
 // What the panel promises in seconds, hertz and decibels holds at every host
 // rate: each quantity is measured at 44.1 kHz and again at the other rates.
 // Every stage measured at another rate has been set up at 44.1 kHz and then
@@ -447,3 +449,5 @@ TEST (SameSoundAtEveryRate, DelayGlideLandsOnItsTarget)
         EXPECT_EQ (glide.getCurrent(), 4.0f) << rate;
     }
 }
+
+} // namespace SameSoundAtEveryRateTestFile

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace SoundRegressionTestFile
+{
 namespace
 {
 // Largest allowed difference from the reference renders.
@@ -40,3 +42,5 @@ TEST (SoundRegression, MatchesReferenceRendersAt44k1)
         EXPECT_GT (expected.getMagnitude (0, SoundRegression::capturedSamples), 1.0e-3f);
     }
 }
+
+} // namespace SoundRegressionTestFile

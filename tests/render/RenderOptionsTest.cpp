@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RenderOptionsTestFile
+{
 using namespace RenderOptions;
 
 namespace
@@ -133,3 +135,5 @@ TEST (RenderOptions, ParsesASettingOnItsOwn)
     EXPECT_EQ (setting.setting.index, ParamTable::bandIndex (0, ParamTable::bandMute));
     EXPECT_FLOAT_EQ (setting.setting.value, 1.0f);
 }
+
+} // namespace RenderOptionsTestFile
