@@ -20,6 +20,8 @@ namespace
 // processors live on across inputs, so long-term behaviour is still reached.
 constexpr int maxSamplesPerInput = 8192;
 constexpr int maxBlockSize = 8192;
+constexpr int maxRestoresPerInput = 2;
+constexpr int maxPreparesPerInput = 1;
 
 // Block sizes spread evenly over their octaves, 1 to 8192: small and odd
 // blocks are where the trouble is, and most inputs stay cheap to run.
@@ -194,6 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& session = sessionFor (slot, rate, consumeBlockSize (input));
 
     int samplesLeft = maxSamplesPerInput;
+    // A restore parses a whole state and a prepare clears the delay lines;
+    // a couple per input reach every path, and inputs full of them would
+    // spend the run there instead of on the audio.
+    int restoresLeft = maxRestoresPerInput, preparesLeft = maxPreparesPerInput;
     while (input.remaining_bytes() > 0 && samplesLeft > 0)
     {
         // Weighted towards what is cheap and common: automation and blocks;
@@ -216,6 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             }
             case 10:
             {
+                if (restoresLeft-- <= 0)
+                    break;
                 // A state restore: one saved earlier, or the defaults.
                 if (input.ConsumeBool())
                     session.processor->getStateInformation (session.savedState);
@@ -233,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 // The host announces a new block size (same rate). Rarer than
                 // the rest: it clears every delay line, which at 192 kHz costs
                 // more than all the blocks of an input together.
-                if (input.ConsumeIntegralInRange (0, 7) == 0)
+                if (preparesLeft-- > 0 && input.ConsumeIntegralInRange (0, 7) == 0)
                     session.processor->prepareToPlay (rate, consumeBlockSize (input));
                 break;
             default:
