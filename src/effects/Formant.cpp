@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int initialScratchSize = 4096;
 constexpr float defaultRateKnob = 0.3f; // 0.229 Hz
 constexpr double frequencyRampSeconds = 0.00065;
 constexpr double levelRampSeconds = 0.0006;
@@ -124,63 +123,32 @@ ZuVowelProcessor::ZuVowelProcessor()
 
 void ZuVowelProcessor::initialise()
 {
-    stageSampleRate = rateOrDefault();
+    startShell (minRateHz, maxRateHz, defaultRateKnob);
     setTempo (120.0f);
-    stageBlockSize = 0;
 
     // New cores are in place before the old ones go.
     left = std::make_unique<VowelCore> (stageSampleRate);
     right = std::make_unique<VowelCore> (stageSampleRate);
     modDepth.reset (stageSampleRate, depthRampSeconds);
-    mix.setRampSampleRate (stageSampleRate);
-
-    lfo.setRange (minRateHz, maxRateHz);
-    lfo.setRateKnob (defaultRateKnob);
-    lfo.setSampleRate (stageSampleRate);
-    stereoLfo.store (false, std::memory_order_relaxed);
-
-    growScratch (initialScratchSize);
 }
 
-void ZuVowelProcessor::growScratch (int numSamples)
+void ZuVowelProcessor::sampleRateChanged()
 {
-    const size_t size = (size_t) std::max (numSamples, 1);
-    if (size > leftPhases.size())
-    {
-        leftPhases.resize (size);
-        rightPhases.resize (size);
-    }
-}
-
-void ZuVowelProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-        modDepth.reset (stageSampleRate, depthRampSeconds);
-        mix.setRampSampleRate (stageSampleRate);
-        lfo.setSampleRate (stageSampleRate);
-    }
-    if (maximumBlockSize != stageBlockSize)
-    {
-        growScratch (maximumBlockSize);
-        stageBlockSize = maximumBlockSize;
-    }
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+    left->setSampleRate (stageSampleRate);
+    right->setSampleRate (stageSampleRate);
+    modDepth.reset (stageSampleRate, depthRampSeconds);
 }
 
 void ZuVowelProcessor::setParameter (int index, float value)
 {
     switch (index)
     {
-        case 0: lfo.setRateKnob (value); break;
+        case 0: phasor.setRateKnob (value); break;
         case 1: modDepth.setValue ((std::pow (20.0f, value) - 1.0f) / 19.0f); break;
         case 2: vowel.store (juce::jlimit (0, VowelCore::numVowels - 1, (int) (value * 4.0f)), std::memory_order_relaxed); break;
         case 3: mix.setGainKnob (value); break;
         case 4: mix.setMixKnob (value); break;
-        case 5: stereoLfo.store (value > 0.0f, std::memory_order_relaxed); break;
+        case 5: stereoPhases.store (value > 0.0f, std::memory_order_relaxed); break;
         default: break;
     }
 }
@@ -195,39 +163,22 @@ void ZuVowelProcessor::reset()
     mix.setLastWetGain (1.0f);
     mix.setMixKnob (1.0f);
     modDepth.setValue (0.0f);
-    lfo.setRateKnob (defaultRateKnob);
-    stereoLfo.store (false, std::memory_order_relaxed);
+    phasor.setRateKnob (defaultRateKnob);
+    stereoPhases.store (false, std::memory_order_relaxed);
 }
 
 void ZuVowelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0 || buffer.getNumChannels() < 2)
+    if (! startBlock (buffer))
         return;
 
-    // A block larger than any announced: the one place this effect may allocate.
-    if (numSamples != stageBlockSize)
-    {
-        growScratch (numSamples);
-        stageBlockSize = numSamples;
-    }
-
-    const float* leftPhase = leftPhases.data();
-    const float* rightPhase = leftPhase;
-    if (stereoLfo.load (std::memory_order_relaxed))
-    {
-        lfo.fillStereo (leftPhases.data(), rightPhases.data(), numSamples);
-        rightPhase = rightPhases.data();
-    }
-    else
-    {
-        lfo.fillMono (leftPhases.data(), numSamples);
-    }
-
+    // Width gives the right channel an LFO half a cycle from the left.
+    const int numSamples = buffer.getNumSamples();
+    const auto phases = fillPhases (numSamples, 0.5f);
     const float depth = modDepth.getNextValue();
     const int baseVowel = vowel.load (std::memory_order_relaxed);
     const auto gains = mix.nextBlock (numSamples);
-    left->process (buffer.getWritePointer (0), numSamples, leftPhase[0], depth, baseVowel, gains);
-    right->process (buffer.getWritePointer (1), numSamples, rightPhase[0], depth, baseVowel, gains);
+    left->process (buffer.getWritePointer (0), numSamples, phases.left[0], depth, baseVowel, gains);
+    right->process (buffer.getWritePointer (1), numSamples, phases.right[0], depth, baseVowel, gains);
 }

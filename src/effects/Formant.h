@@ -1,16 +1,13 @@
 #pragma once
 
 #include "dsp/BiquadTdf2.h"
-#include "effects/SpectralMix.h"
-#include "dsp/LfoPhasor.h"
 #include "dsp/RampedValue.h"
 #include "dsp/ShapeLfo.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CarrierEffectShell.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 // One channel of the vowel filter: three parallel band-passes (Q 7) on the
 // formants of one of five vowels, each at its own level. A change of vowel
@@ -48,7 +45,7 @@ private:
 // Type 12, "Formant": a vowel filter. Knobs: Rate (LFO, 0.05 to 8 Hz), Mod
 // (how far the LFO steps through the vowels), Vowel, Gain, D/W. Width gives
 // the right channel an LFO half a cycle from the left.
-class ZuVowelProcessor final : public ZuFxProcessorBase
+class ZuVowelProcessor final : public CarrierEffectShell
 {
 public:
     static constexpr float minRateHz = 0.05f;
@@ -57,20 +54,15 @@ public:
     ZuVowelProcessor();
 
     void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     using ZuFxProcessorBase::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
-    void growScratch (int numSamples);
+    void sampleRateChanged() override;
 
-    LfoPhasor lfo;
-    std::atomic<bool> stereoLfo { false };
     std::atomic<int> vowel { 0 };
     RampedValue modDepth { 0.0f };
-    SpectralMix mix;
     std::unique_ptr<VowelCore> left, right;
-    std::vector<float> leftPhases, rightPhases;
 };

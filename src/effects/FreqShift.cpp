@@ -96,8 +96,7 @@ ZuFreqShifterProcessor::ZuFreqShifterProcessor()
 
 void ZuFreqShifterProcessor::initialise()
 {
-    stageSampleRate = rateOrDefault();
-    stageBlockSize = 0;
+    startShell (minCarrierHz, maxCarrierHz, defaultShiftKnob);
 
     // New cores are in place before the old ones go.
     left = std::make_unique<FreqShiftCore>();
@@ -106,45 +105,20 @@ void ZuFreqShifterProcessor::initialise()
     right->setSampleRate (stageSampleRate);
     enabled.store (false, std::memory_order_relaxed);
     feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
-    mix.setRampSampleRate (stageSampleRate);
-
-    carrierPhase.setRange (minCarrierHz, maxCarrierHz);
-    carrierPhase.setRateKnob (defaultShiftKnob);
-    carrierPhase.setSampleRate (stageSampleRate);
     carrierOffset.store (0.0f, std::memory_order_relaxed);
-    stereoCarrier.store (false, std::memory_order_relaxed);
-
-    leftPhases.assign ((size_t) freqShiftInitialScratchSize, 0.0f);
-    rightPhases.assign ((size_t) freqShiftInitialScratchSize, 0.0f);
 }
 
-void ZuFreqShifterProcessor::setBlockLength (int numSamples)
+void ZuFreqShifterProcessor::sampleRateChanged()
 {
-    const size_t size = (size_t) std::max (numSamples, 1);
-    if (size > leftPhases.size())
-    {
-        leftPhases.resize (size);
-        rightPhases.resize (size);
-    }
+    feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
+    left->setSampleRate (stageSampleRate);
+    right->setSampleRate (stageSampleRate);
+}
+
+void ZuFreqShifterProcessor::blockLengthChanged (int numSamples)
+{
     left->prepareBlockLength (numSamples);
     right->prepareBlockLength (numSamples);
-    stageBlockSize = numSamples;
-}
-
-void ZuFreqShifterProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
-    {
-        stageSampleRate = (float) sampleRate;
-        mix.setRampSampleRate (stageSampleRate);
-        feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
-        carrierPhase.setSampleRate (stageSampleRate);
-        left->setSampleRate (stageSampleRate);
-        right->setSampleRate (stageSampleRate);
-    }
-    if (maximumBlockSize != stageBlockSize)
-        setBlockLength (maximumBlockSize);
-    setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
 }
 
 void ZuFreqShifterProcessor::setParameter (int index, float value)
@@ -152,12 +126,12 @@ void ZuFreqShifterProcessor::setParameter (int index, float value)
     switch (index)
     {
         case 0:
-            carrierPhase.setRateKnob (value);
+            phasor.setRateKnob (value);
             enabled.store (value > 0.0f, std::memory_order_relaxed);
             break;
         case 1:
             carrierOffset.store (0.5f * value, std::memory_order_relaxed);
-            stereoCarrier.store (value > 0.0f, std::memory_order_relaxed);
+            stereoPhases.store (value > 0.0f, std::memory_order_relaxed);
             break;
         case 2: feedbackAmount.setValue (fastSqrt (value) * 0.5f); break;
         case 3: mix.setGainKnob (value); break;
@@ -176,41 +150,25 @@ void ZuFreqShifterProcessor::reset()
     mix.setLastWetGain (1.0f);
     mix.setMixKnob (1.0f);
     feedbackAmount.setValue (fastSqrt (0.0f) * 0.5f);
-    carrierPhase.setRateKnob (0.0f);
-    stereoCarrier.store (false, std::memory_order_relaxed);
+    phasor.setRateKnob (0.0f);
+    stereoPhases.store (false, std::memory_order_relaxed);
     carrierOffset.store (0.0f, std::memory_order_relaxed);
 }
 
 void ZuFreqShifterProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0 || buffer.getNumChannels() < 2)
+    // A new block length also restarts the cores' one-block feedback loop.
+    if (! startBlock (buffer))
         return;
 
-    // A new block length: the only place this effect may allocate, and only
-    // for a block larger than any before.
-    if (numSamples != stageBlockSize)
-        setBlockLength (numSamples);
-
-    const float* leftPhase = leftPhases.data();
-    const float* rightPhase = leftPhase;
-    if (stereoCarrier.load (std::memory_order_relaxed))
-    {
-        carrierPhase.fillStereoOffset (leftPhases.data(), rightPhases.data(),
-                                       carrierOffset.load (std::memory_order_relaxed), numSamples);
-        rightPhase = rightPhases.data();
-    }
-    else
-    {
-        carrierPhase.fillMono (leftPhases.data(), numSamples);
-    }
-
+    const int numSamples = buffer.getNumSamples();
+    const auto phases = fillPhases (numSamples, carrierOffset.load (std::memory_order_relaxed));
     const float feedback = feedbackAmount.getNextValue();
     if (! enabled.load (std::memory_order_relaxed))
         return;
 
     const auto gains = mix.nextBlock (numSamples);
-    left->process (buffer.getWritePointer (0), leftPhase, numSamples, feedback, gains);
-    right->process (buffer.getWritePointer (1), rightPhase, numSamples, feedback, gains);
+    left->process (buffer.getWritePointer (0), phases.left, numSamples, feedback, gains);
+    right->process (buffer.getWritePointer (1), phases.right, numSamples, feedback, gains);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "dsp/BiquadTdf2.h"
-#include "effects/SpectralMix.h"
-#include "dsp/LfoPhasor.h"
 #include "dsp/RampedValue.h"
 #include "dsp/ShapeLfo.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CarrierEffectShell.h"
 
 #include <atomic>
 #include <memory>
@@ -44,7 +42,7 @@ private:
 // Type 13, "Freq Shift". Knobs: Shift (carrier 10 to 200 Hz; 0 switches the
 // effect off and passes the input untouched), Offset (the right carrier runs
 // up to half a cycle from the left), FB, Gain, D/W. Button1 has no function.
-class ZuFreqShifterProcessor final : public ZuFxProcessorBase
+class ZuFreqShifterProcessor final : public CarrierEffectShell
 {
 public:
     static constexpr float minCarrierHz = 10.0f;
@@ -53,21 +51,17 @@ public:
     ZuFreqShifterProcessor();
 
     void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     using ZuFxProcessorBase::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
-    void setBlockLength (int numSamples);
+    void sampleRateChanged() override;
+    void blockLengthChanged (int numSamples) override;
 
-    LfoPhasor carrierPhase;
     std::atomic<bool> enabled { false };
-    std::atomic<bool> stereoCarrier { false };
     std::atomic<float> carrierOffset { 0.0f }; // cycles, 0 to 0.5
     RampedValue feedbackAmount { 0.0f };
-    SpectralMix mix;
     std::unique_ptr<FreqShiftCore> left, right;
-    std::vector<float> leftPhases, rightPhases;
 };

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "effects/SpectralMix.h"
-#include "dsp/LfoPhasor.h"
-#include "effects/ZuFxProcessorBase.h"
+#include "effects/CarrierEffectShell.h"
 
 #include <atomic>
-#include <vector>
 
 // Type 11, "Ring Mod": each channel multiplied by a carrier of 10 Hz to 1 kHz
 // and mixed with the dry signal. Knobs: Rate (carrier frequency), Sin/Squ
@@ -16,7 +13,7 @@
 // Sin/Squ factor of 1 to 4, limited to 1: a sawtooth at the lowest setting,
 // a ramp that reaches full level after a quarter cycle and holds it at the
 // highest. That is the voicing saved sessions were made with.
-class ZuRingModProcessor final : public ZuFxProcessorBase
+class ZuRingModProcessor final : public CarrierEffectShell
 {
 public:
     static constexpr float minCarrierHz = 10.0f;
@@ -25,19 +22,13 @@ public:
     ZuRingModProcessor();
 
     void initialise() override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     using ZuFxProcessorBase::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
-    void growScratch (int numSamples);
     void modulate (float* x, const float* phases, int numSamples, const SpectralMix::BlockGains& gains) const noexcept;
 
-    LfoPhasor carrierPhase;
-    std::atomic<bool> stereoCarrier { false };
     std::atomic<float> carrierShape { 1.0f };
-    SpectralMix mix;
-    std::vector<float> leftPhases, rightPhases;
 };

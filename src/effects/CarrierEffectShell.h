@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dsp/LfoPhasor.h"
+#include "effects/SpectralMix.h"
+#include "effects/ZuFxProcessorBase.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+// The frame Ring Mod, Formant and Freq Shift share: one phasor (a carrier or
+// an LFO) drawn into per-sample phases each block, the same for both
+// channels or with the right one offset, phase scratch that only grows, and
+// the D/W and Gain knobs through SpectralMix. Each effect keeps its own
+// kernels and knobs, and hears of a new rate or block length through
+// sampleRateChanged() and blockLengthChanged().
+class CarrierEffectShell : public ZuFxProcessorBase
+{
+public:
+    void prepareToPlay (double sampleRate, int maximumBlockSize) final
+    {
+        if (sampleRate > 0.0 && (float) sampleRate != stageSampleRate)
+        {
+            stageSampleRate = (float) sampleRate;
+            mix.setRampSampleRate (stageSampleRate);
+            phasor.setSampleRate (stageSampleRate);
+            sampleRateChanged();
+        }
+        if (maximumBlockSize != stageBlockSize)
+            setBlockLength (maximumBlockSize);
+        setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+    }
+
+protected:
+    struct Phases
+    {
+        const float* left;
+        const float* right;
+    };
+
+    // From the effect's initialise(), before its kernels are made: the rate,
+    // the phasor's range and start, the mix's ramps and the first scratch.
+    void startShell (float minRateHz, float maxRateHz, float rateKnob)
+    {
+        stageSampleRate = rateOrDefault();
+        stageBlockSize = 0;
+        mix.setRampSampleRate (stageSampleRate);
+        phasor.setRange (minRateHz, maxRateHz);
+        phasor.setRateKnob (rateKnob);
+        phasor.setSampleRate (stageSampleRate);
+        stereoPhases.store (false, std::memory_order_relaxed);
+        growScratch (initialScratchSize);
+    }
+
+    // Audio thread, first thing in processBlock: false when the block has
+    // no samples or no stereo pair to work on.
+    bool startBlock (const juce::AudioBuffer<float>& buffer)
+    {
+        const int numSamples = buffer.getNumSamples();
+        if (numSamples <= 0 || buffer.getNumChannels() < 2)
+            return false;
+        // A block larger than any announced: the one place these effects may allocate.
+        if (numSamples != stageBlockSize)
+            setBlockLength (numSamples);
+        return true;
+    }
+
+    // The block's phases: both channels read the left ones unless stereo
+    // phases are on, then the right runs rightOffset cycles ahead.
+    Phases fillPhases (int numSamples, float rightOffset) noexcept
+    {
+        if (! stereoPhases.load (std::memory_order_relaxed))
+        {
+            phasor.fillMono (leftPhases.data(), numSamples);
+            return { leftPhases.data(), leftPhases.data() };
+        }
+        phasor.fillStereoOffset (leftPhases.data(), rightPhases.data(), rightOffset, numSamples);
+        return { leftPhases.data(), rightPhases.data() };
+    }
+
+    // Prepare time, after the shell's own parts have the new rate.
+    virtual void sampleRateChanged() {}
+    // Prepare time or the audio thread, whenever the block length changes.
+    virtual void blockLengthChanged (int numSamples) { juce::ignoreUnused (numSamples); }
+
+    LfoPhasor phasor;
+    std::atomic<bool> stereoPhases { false };
+    SpectralMix mix;
+
+private:
+    static constexpr int initialScratchSize = 4096;
+
+    void setBlockLength (int numSamples)
+    {
+        growScratch (numSamples);
+        blockLengthChanged (numSamples);
+        stageBlockSize = numSamples;
+    }
+
+    void growScratch (int numSamples)
+    {
+        const size_t size = (size_t) std::max (numSamples, 1);
+        if (size > leftPhases.size())
+        {
+            leftPhases.resize (size);
+            rightPhases.resize (size);
+        }
+    }
+
+    std::vector<float> leftPhases, rightPhases;
+};
