@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 Limiter2::Limiter2 (float sampleRate)
 {
@@ -146,17 +147,15 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
     const float release = releaseEnvelope.getCoefficient();
     const float ceilingLevel = ceiling;
     const int delay = lookAhead;
-    const int mask = delayMask;
     const float* peak = peaks.data();
     float* gain = gains.data();
-    float* delayLeft = delayLine[0].data();
-    float* delayRight = delayLine[1].data();
 
     int hold = holdCounter;
     float held = heldPeak;
     float env = envelope;
-    int write = writeIndex;
 
+    // Only the envelope is serial; the gain, the delay and the product
+    // below run over the whole block.
     for (int i = 0; i < numSamples; ++i)
     {
         const float x = peak[i];
@@ -167,15 +166,10 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
         }
         const float coefficient = held > env ? attack : release;
         env = (env - held) * coefficient + held;
-        gain[i] = ceilingLevel / env;
-
-        delayLeft[write] = left[i];
-        delayRight[write] = right[i];
-        const int read = (write - delay) & mask;
-        left[i] = delayLeft[read];
-        right[i] = delayRight[read];
-        write = (write + 1) & mask;
+        gain[i] = env;
     }
+    for (int i = 0; i < numSamples; ++i)
+        gain[i] = ceilingLevel / gain[i];
 
     // An inf or NaN that got in would otherwise stick in the envelope for
     // good (the master limiter is never cleared); let it cost one block only.
@@ -189,8 +183,42 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
     holdCounter = hold;
     heldPeak = held;
     envelope = env;
-    writeIndex = write;
 
-    FVO::multiply (left, gain, numSamples);
-    FVO::multiply (right, gain, numSamples);
+    // The peaks are spent: they hold the delayed left channel now.
+    float* delayed = peaks.data();
+    delayThroughLine (0, left, delayed, numSamples);
+    FVO::multiply (left, delayed, gain, numSamples);
+    delayThroughLine (1, right, delayed, numSamples);
+    FVO::multiply (right, delayed, gain, numSamples);
+    writeIndex = (writeIndex + numSamples) & delayMask;
+}
+
+// The block as the look-ahead delay gives it out, and the block written into
+// the ring, in whole runs. The first `lookAhead` samples come from the ring,
+// the rest from the block itself; a slot the block writes is never one it
+// still has to read, since the ring is longer than the delay.
+void Limiter2::delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept
+{
+    float* ring = delayLine[(size_t) channel].data();
+    const int length = delayMask + 1;
+    const auto copyOut = [&] (int from, float* destination, int count)
+    {
+        const int first = std::min (count, length - from);
+        std::memcpy (destination, ring + from, (size_t) first * sizeof (float));
+        std::memcpy (destination + first, ring, (size_t) (count - first) * sizeof (float));
+    };
+    const auto copyIn = [&] (const float* source, int to, int count)
+    {
+        const int first = std::min (count, length - to);
+        std::memcpy (ring + to, source, (size_t) first * sizeof (float));
+        std::memcpy (ring, source + first, (size_t) (count - first) * sizeof (float));
+    };
+
+    const int fromRing = std::min (lookAhead, numSamples);
+    copyOut ((writeIndex - lookAhead) & delayMask, delayed, fromRing);
+    std::memcpy (delayed + fromRing, input, (size_t) (numSamples - fromRing) * sizeof (float));
+
+    // Only the last ring-length of a long block survives in the ring.
+    const int kept = std::min (numSamples, length);
+    copyIn (input + numSamples - kept, (writeIndex + numSamples - kept) & delayMask, kept);
 }

@@ -71,6 +71,7 @@ private:
     // larger than any announced one arrives.
     void findPeaks (const float* left, const float* right, int numSamples);
     void limit (float* left, float* right, int numSamples) noexcept;
+    void delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept;
     void updateLookAhead();
 
     // Smallest delay line, enough for 10 ms up to 102.3 kHz; a power of two so
