@@ -8,8 +8,6 @@
 
 namespace BandPanelTestFile
 {
-namespace
-{
 using namespace ComponentSearch;
 
 // A mouse gesture on a component, as the component's own handlers see it.
@@ -71,7 +69,6 @@ struct BandPanelFixture : ::testing::Test
 };
 
 using Order = ZuTRIAX_BandMainAndFxPanel::SlotOrder;
-} // namespace
 
 TEST (KnobValueText, TextsBySuffix)
 {

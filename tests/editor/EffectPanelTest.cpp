@@ -9,8 +9,6 @@
 
 namespace EffectPanelTestFile
 {
-namespace
-{
 using namespace ComponentSearch;
 
 std::vector<juce::Component*> childrenNamed (juce::Component& root, juce::StringRef prefix)
@@ -78,7 +76,6 @@ struct EffectPanelFixture : ::testing::Test
     ProcessorHarness harness { 44100.0, 512, false };
     std::unique_ptr<ZuTRIAX_EffectPanelMain> panel;
 };
-} // namespace
 
 TEST_F (EffectPanelFixture, OpeningThePanelWritesNothing)
 {

@@ -10,8 +10,6 @@
 
 namespace MasterAndCrossoverPanelTestFile
 {
-namespace
-{
 using namespace ComponentSearch;
 
 struct Expected
@@ -35,7 +33,6 @@ struct PanelFixture : ::testing::Test
 
 using MasterPanel = PanelFixture;
 using CrossoverPanel = PanelFixture;
-}
 
 TEST_F (MasterPanel, LaysOutKnobsSwitchesAndTheMeterAtDesignSize)
 {

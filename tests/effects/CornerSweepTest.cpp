@@ -11,8 +11,6 @@ namespace CornerSweepTestFile
 // buttons all off and all on, at 44.1 and 192 kHz: full-scale noise, then
 // silence. The output must stay finite, stay within 12 dB of what the effect
 // itself is built to add, and die away once the input stops.
-namespace
-{
 constexpr int blockSize = 512;
 constexpr double noiseSeconds = 0.5, windowSeconds = 0.1;
 constexpr double floorDecibels = -60.0; // a tail this quiet counts as gone
@@ -116,7 +114,6 @@ Played play (int type, int corner, bool buttonsOn, double rate, double silenceSe
 class CornerSweep : public ::testing::TestWithParam<int>
 {
 };
-} // namespace
 
 TEST_P (CornerSweep, FiniteBoundedAndDyingAway)
 {
