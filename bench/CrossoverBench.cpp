@@ -1,6 +1,7 @@
 #include "bands/ThreeBandSplitProcessor.h"
 #include "params/ParamTable.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -14,9 +15,9 @@ void fillNoise (juce::AudioBuffer<float>& buffer, int channel, juce::Random& ran
 }
 } // namespace
 
-// Real-time factor of one channel's three-band split: seconds of audio
-// processed per second, reported as the "rtf" counter.
-static void BM_CrossoverThreeBandSplit (benchmark::State& state)
+// Real-time factor of the engine's three-band split of both channels: seconds
+// of stereo audio processed per second, reported as the "rtf" counter.
+static void BM_CrossoverThreeBandSplitStereo (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const int blockSize = (int) state.range (0);
@@ -26,24 +27,26 @@ static void BM_CrossoverThreeBandSplit (benchmark::State& state)
         splitter.setParameterById (ParamTable::idOf (index), ParamTable::defaultOf (index));
     splitter.prepareToPlay (benchSampleRate, blockSize);
 
-    juce::AudioBuffer<float> input (1, blockSize), buffer (3, blockSize);
+    juce::AudioBuffer<float> input (2, blockSize);
+    std::array<juce::AudioBuffer<float>, ParamTable::numBands> bands;
+    for (auto& band : bands)
+        band.setSize (2, blockSize);
     juce::Random random (1);
     fillNoise (input, 0, random);
-    juce::MidiBuffer midi;
+    fillNoise (input, 1, random);
 
     for (auto _ : state)
     {
-        // Copying the input in is part of what the engine does per block too.
-        buffer.copyFrom (0, 0, input, 0, 0, blockSize);
-        splitter.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        splitter.splitStereo (input.getArrayOfReadPointers(), bands[0].getArrayOfWritePointers(),
+                              bands[1].getArrayOfWritePointers(), bands[2].getArrayOfWritePointers(), blockSize);
+        benchmark::DoNotOptimize (bands[0].getReadPointer (0));
         benchmark::ClobberMemory();
     }
 
     const double audioSeconds = (double) state.iterations() * blockSize / benchSampleRate;
     state.counters["rtf"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK (BM_CrossoverThreeBandSplit)->Arg (512)->UseRealTime();
+BENCHMARK (BM_CrossoverThreeBandSplitStereo)->Arg (512)->UseRealTime();
 
 // One section on its own, for comparison with the three-section split.
 static void BM_CrossoverSection (benchmark::State& state)

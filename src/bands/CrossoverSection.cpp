@@ -51,14 +51,13 @@ void CrossoverSection::advanceGlide() noexcept
 CrossoverSection::BlockFilter CrossoverSection::startBlock() noexcept
 {
     advanceGlide();
-    return { a, g, s1, s2, s3 };
+    const auto& first = memories[0];
+    return { a, g, first.s1, first.s2, first.s3 };
 }
 
 void CrossoverSection::finishBlock (const BlockFilter& filter) noexcept
 {
-    s1 = filter.s1;
-    s2 = filter.s2;
-    s3 = filter.s3;
+    memories[0] = { filter.s1, filter.s2, filter.s3 };
 }
 
 void CrossoverSection::process (const float* input, float* low, float* high, int numSamples) noexcept

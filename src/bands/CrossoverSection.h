@@ -2,16 +2,20 @@
 
 #include "dsp/RampedValue.h"
 
+#include <array>
+
 // One second-order Linkwitz-Riley split: two cascaded first-order low-passes
 // give the low output, and the high output is a first-order allpass minus that
 // low-pass, so low + high is exactly the allpass and the pair sums flat.
 //
 // The frequency glides linearly in Hz, one step per block, and the
-// coefficients follow once per block.
+// coefficients follow once per block. A section keeps the memories of two
+// channels, which share its coefficients.
 class CrossoverSection
 {
 public:
     static constexpr double glideSeconds = 0.0008;
+    static constexpr int maxChannels = 2;
 
     CrossoverSection() noexcept;
 
@@ -24,35 +28,38 @@ public:
     void prepare (float newSampleRate) noexcept;
 
     // Audio thread.
-    void reset() noexcept { s1 = s2 = s3 = 0.0f; }
+    void reset() noexcept { memories.fill ({}); }
 
     // One block's step of the glide, with the coefficients to match. Silent
     // blocks take it too, so a change made before the audio starts (a session
     // loading while the host idles) has finished gliding when it does.
     void advanceGlide() noexcept;
 
-    // low and high must not overlap the input or each other.
+    // The first channel alone. low and high must not overlap the input or each other.
     void process (const float* input, float* low, float* high, int numSamples) noexcept;
 
     // A section's coefficients and memories held in locals for one block, so
     // several sections can run in one loop without reloading through memory.
-    struct BlockFilter
+    // Value is float for one channel, or Float4 for several channels (or
+    // sections) side by side, one per lane.
+    template <typename Value>
+    struct Filter
     {
-        float a, g, s1, s2, s3;
+        Value a, g, s1, s2, s3;
 
-        void processSample (float x, float& low, float& high) noexcept
+        void processSample (Value x, Value& low, Value& high) noexcept
         {
             // The tiny offsets keep the recursions out of denormals.
-            const float v = x - a * s1;
-            const float allpass = a * v + s1;
+            const Value v = x - a * s1;
+            const Value allpass = a * v + s1;
             s1 = v + 1.0e-25f;
 
-            const float u1 = g * (x - s2);
-            const float y1 = s2 + u1;
+            const Value u1 = g * (x - s2);
+            const Value y1 = s2 + u1;
             s2 = y1 + u1 + 1.0e-25f;
 
-            const float u2 = g * (y1 - s3);
-            const float y2 = s3 + u2;
+            const Value u2 = g * (y1 - s3);
+            const Value y2 = s3 + u2;
             s3 = y2 + u2 + 1.0e-25f;
 
             low = y2;
@@ -60,12 +67,22 @@ public:
         }
     };
 
-    // Steps the glide and updates the coefficients, then hands out the filter
-    // for this block; finishBlock stores its memories back.
+    using BlockFilter = Filter<float>;
+
+    // Steps the glide and updates the coefficients, then hands out the first
+    // channel's filter for this block; finishBlock stores its memories back.
     BlockFilter startBlock() noexcept;
     void finishBlock (const BlockFilter& filter) noexcept;
 
-    // Read-only, for tests.
+    // One channel's filter memories, for kernels that gather several channels
+    // into one Filter<Float4> (after advanceGlide, with the coefficients below).
+    struct Memories
+    {
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    };
+    Memories& channelMemories (int channel) noexcept { return memories[(size_t) channel]; }
+
+    // Read-only: the coefficients for vector kernels, all of it for tests.
     float getSampleRate() const noexcept { return sampleRate; }
     float getFrequency() const noexcept { return frequency; } // what the coefficients were computed for
     float getAllpassCoefficient() const noexcept { return a; }
@@ -79,7 +96,7 @@ private:
     float w = 0.0f;  // 2 pi frequency / sampleRate
     float a = 0.0f;  // first-order allpass coefficient
     float g = 0.0f;  // one-pole low-pass gain
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    std::array<Memories, maxChannels> memories {};
     bool dirty = true; // coefficients are stale until the next block
     RampedValue frequencySmoother { 500.0f };
 };

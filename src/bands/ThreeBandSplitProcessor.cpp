@@ -1,4 +1,5 @@
 #include "bands/ThreeBandSplitProcessor.h"
+#include "dsp/Float4.h"
 #include "params/ParamTable.h"
 
 #include <cmath>
@@ -68,48 +69,88 @@ void ThreeBandSplitProcessor::clearMemories() noexcept
     lowBandAllpass.reset();
 }
 
-// All three sections in one loop: each is a chain of dependent adds and
-// multiplies, and interleaving them lets the CPU overlap the chains instead of
-// waiting on one at a time.
-void ThreeBandSplitProcessor::splitBlock (float* lowBand, float* midBand, float* highBand, int numSamples) noexcept
+namespace
 {
-    // lowBand is both the input and the low output; each sample is read before it is written.
-    float* __restrict low = lowBand;
-    float* __restrict mid = midBand;
-    float* __restrict high = highBand;
+using SplitLanesFilter = CrossoverSection::Filter<Float4>;
 
-    auto lowMidFilter = lowMid.startBlock();
-    auto midHighFilter = midHigh.startBlock();
-    auto lowBandFilter = lowBandAllpass.startBlock();
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float belowLowMid, aboveLowMid;
-        lowMidFilter.processSample (low[i], belowLowMid, aboveLowMid);
-        midHighFilter.processSample (aboveLowMid, mid[i], high[i]);
-
-        float lowPart, highPart;
-        lowBandFilter.processSample (belowLowMid, lowPart, highPart);
-        low[i] = lowPart + highPart;
-    }
-
-    lowMid.finishBlock (lowMidFilter);
-    midHigh.finishBlock (midHighFilter);
-    lowBandAllpass.finishBlock (lowBandFilter);
+// Lanes 0 and 1 carry the first section's two channels, lanes 2 and 3 the
+// second section's.
+SplitLanesFilter gatherSplitLanes (CrossoverSection& first, CrossoverSection& second) noexcept
+{
+    const auto& a0 = first.channelMemories (0);
+    const auto& a1 = first.channelMemories (1);
+    const auto& b0 = second.channelMemories (0);
+    const auto& b1 = second.channelMemories (1);
+    const float aFirst = first.getAllpassCoefficient(), aSecond = second.getAllpassCoefficient();
+    const float gFirst = first.getLowpassGain(), gSecond = second.getLowpassGain();
+    return { Float4 { aFirst, aFirst, aSecond, aSecond }, Float4 { gFirst, gFirst, gSecond, gSecond },
+             Float4 { a0.s1, a1.s1, b0.s1, b1.s1 }, Float4 { a0.s2, a1.s2, b0.s2, b1.s2 },
+             Float4 { a0.s3, a1.s3, b0.s3, b1.s3 } };
 }
 
-void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void scatterSplitLanes (const SplitLanesFilter& filter, CrossoverSection& first, CrossoverSection& second) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    if (buffer.getNumChannels() < ParamTable::numBands || numSamples <= 0)
-        return;
+    second.channelMemories (0) = { filter.s1[2], filter.s2[2], filter.s3[2] };
+    second.channelMemories (1) = { filter.s1[3], filter.s2[3], filter.s3[3] };
+    first.channelMemories (0) = { filter.s1[0], filter.s2[0], filter.s3[0] };
+    first.channelMemories (1) = { filter.s1[1], filter.s2[1], filter.s3[1] };
+}
+} // namespace
 
-    stageBlockSize = numSamples;
-    float* const* bands = buffer.getArrayOfWritePointers();
+// Both channels run side by side in vector lanes. The low/mid section runs
+// each channel twice (lanes 0-1 and 2-3 alike), so that its high output in
+// lanes 0-1 and its low output in lanes 2-3 feed the second stage directly:
+// the mid/high section on lanes 0-1 and the low band's allpass on lanes 2-3,
+// which share their coefficients. Every lane does the same float arithmetic as
+// a one-channel loop would.
+template <int numChannels>
+void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* const* low, float* const* mid,
+                                          float* const* high, int numSamples) noexcept
+{
+    static_assert (numChannels == 1 || numChannels == 2);
+    for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
+        section->advanceGlide();
 
+    auto firstStage = gatherSplitLanes (lowMid, lowMid);
+    auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
+
+    const float* in0 = input[0];
+    const float* in1 = input[numChannels - 1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Each input sample is read before the low band (which may be the input) is written.
+        const float left = in0[i];
+        const float right = numChannels == 2 ? in1[i] : 0.0f;
+
+        Float4 belowLowMid, aboveLowMid;
+        firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
+
+        Float4 lowParts, highParts;
+        secondStage.processSample (__builtin_shufflevector (aboveLowMid, belowLowMid, 0, 1, 6, 7), lowParts, highParts);
+        const Float4 allpassed = lowParts + highParts;
+
+        low[0][i] = allpassed[2];
+        mid[0][i] = lowParts[0];
+        high[0][i] = highParts[0];
+        if constexpr (numChannels == 2)
+        {
+            low[1][i] = allpassed[3];
+            mid[1][i] = lowParts[1];
+            high[1][i] = highParts[1];
+        }
+    }
+
+    scatterSplitLanes (firstStage, lowMid, lowMid);
+    scatterSplitLanes (secondStage, midHigh, lowBandAllpass);
+}
+
+template <int numChannels>
+void ThreeBandSplitProcessor::splitOrIdle (const float* const* input, float* const* low, float* const* mid,
+                                           float* const* high, int numSamples) noexcept
+{
     if (signalPresent.load (std::memory_order_relaxed))
     {
-        splitBlock (bands[0], bands[1], bands[2], numSamples);
+        splitBlock<numChannels> (input, low, mid, high, numSamples);
         running = true;
         return;
     }
@@ -121,6 +162,27 @@ void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     }
     for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
         section->advanceGlide();
-    for (int band = 0; band < ParamTable::numBands; ++band)
-        juce::FloatVectorOperations::clear (bands[band], numSamples);
+    for (auto* band : { low, mid, high })
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::clear (band[channel], numSamples);
+}
+
+void ThreeBandSplitProcessor::splitStereo (const float* const* input, float* const* low, float* const* mid,
+                                           float* const* high, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    stageBlockSize = numSamples;
+    splitOrIdle<2> (input, low, mid, high, numSamples);
+}
+
+void ThreeBandSplitProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+    if (buffer.getNumChannels() < ParamTable::numBands || numSamples <= 0)
+        return;
+
+    stageBlockSize = numSamples;
+    float* const* bands = buffer.getArrayOfWritePointers();
+    splitOrIdle<1> (bands, bands, bands + 1, bands + 2, numSamples);
 }

@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-// Splits one channel (channel 0 of a three-channel buffer) into low, mid and
-// high in channels 0, 1 and 2, with a flat-magnitude sum.
+// Splits a stereo pair (or one channel) into low, mid and high with a
+// flat-magnitude sum.
 //
 // The low/mid section splits the input; the mid/high section splits its high
 // output into mid and high. The low band goes through a third section set to
@@ -20,8 +20,15 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
+    // One channel: channel 0 of a three-channel buffer into low, mid and high
+    // in channels 0, 1 and 2.
     using ZuFxProcessorBase::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+
+    // Both channels at once: input[0..1] into channels 0 and 1 of each band.
+    // The input may be the low band's own channels.
+    void splitStereo (const float* const* input, float* const* low, float* const* mid, float* const* high,
+                      int numSamples) noexcept;
 
     // "lowmid_freq" and "midhigh_freq", 0..1; every other ID is ignored.
     void setParameterById (const juce::String& parameterId, float value) override;
@@ -35,7 +42,14 @@ public:
     const CrossoverSection& getLowBandAllpassSection() const noexcept { return lowBandAllpass; }
 
 private:
-    void splitBlock (float* lowBand, float* midBand, float* highBand, int numSamples) noexcept;
+    template <int numChannels>
+    void splitBlock (const float* const* input, float* const* low, float* const* mid, float* const* high,
+                     int numSamples) noexcept;
+    // The split when the engine hears signal; otherwise the bands are zeroed
+    // and the memories cleared once.
+    template <int numChannels>
+    void splitOrIdle (const float* const* input, float* const* low, float* const* mid, float* const* high,
+                      int numSamples) noexcept;
     void clearMemories() noexcept;
 
     CrossoverSection lowMid, midHigh, lowBandAllpass;

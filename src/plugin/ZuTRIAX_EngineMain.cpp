@@ -16,8 +16,7 @@ float masterGainFor (float knob) noexcept { return decibelsToGain (24.0f * knob 
 } // namespace
 
 ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
-    : leftSplit (std::make_unique<ThreeBandSplitProcessor>()),
-      rightSplit (std::make_unique<ThreeBandSplitProcessor>())
+    : split (std::make_unique<ThreeBandSplitProcessor>())
 {
     for (int band = 0; band < ParamTable::numBands; ++band)
         bandStages[(size_t) band] = std::make_unique<ZuTRIAX_BandSignalProcessor> (band);
@@ -35,8 +34,6 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
         band.setSize (2, initialBufferSize);
         band.clear();
     }
-    leftSplitBuffer.clear();
-    rightSplitBuffer.clear();
 
     for (auto& gain : muteGain)
         gain.reset (defaultSampleRate, muteRampSeconds);
@@ -92,8 +89,7 @@ void ZuTRIAX_EngineMain::setParameterById (const juce::String& parameterId, floa
 
     for (auto& stage : bandStages)
         stage->setParameterById (parameterId, value);
-    leftSplit->setParameterById (parameterId, value);
-    rightSplit->setParameterById (parameterId, value);
+    split->setParameterById (parameterId, value);
 }
 
 int ZuTRIAX_EngineMain::getLatencySamples() const noexcept
@@ -160,8 +156,6 @@ void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
 {
     // Keeps the allocation when shrinking, so only a block larger than any
     // seen before allocates.
-    leftSplitBuffer.setSize (3, numSamples, false, true, true);
-    rightSplitBuffer.setSize (3, numSamples, false, true, true);
     for (auto& band : bandBuffers)
         band.setSize (2, numSamples, false, true, true);
     masterStereoWidth.prepareForBlockSize (numSamples);
@@ -173,8 +167,7 @@ void ZuTRIAX_EngineMain::forgetSampleRate() noexcept
 {
     ZuFxProcessorBase::forgetSampleRate();
     sampleRate = 0.0f;
-    leftSplit->forgetSampleRate();
-    rightSplit->forgetSampleRate();
+    split->forgetSampleRate();
     for (auto& stage : bandStages)
         stage->forgetSampleRate();
 }
@@ -199,8 +192,7 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
     if (newBlockSize != blockSize && newBlockSize > 0)
         resizeBuffers (newBlockSize);
 
-    leftSplit->prepareToPlay (newSampleRate, newBlockSize);
-    rightSplit->prepareToPlay (newSampleRate, newBlockSize);
+    split->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& stage : bandStages)
         stage->prepareToPlay (newSampleRate, newBlockSize);
     // The limiters' look-ahead may follow the rate.
@@ -270,21 +262,11 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         masterInputGain.getNextValue();
     }
 
-    // Split each channel into three bands.
-    leftSplitBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
-    rightSplitBuffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
-    leftSplit->setSignalPresent (signalPresent);
-    rightSplit->setSignalPresent (signalPresent);
+    // Split both channels into the three bands' buffers.
+    split->setSignalPresent (signalPresent);
+    split->splitStereo (buffer.getArrayOfReadPointers(), bandBuffers[0].getArrayOfWritePointers(),
+                        bandBuffers[1].getArrayOfWritePointers(), bandBuffers[2].getArrayOfWritePointers(), numSamples);
     juce::MidiBuffer noMidi;
-    leftSplit->processBlock (leftSplitBuffer, noMidi);
-    rightSplit->processBlock (rightSplitBuffer, noMidi);
-
-    for (int band = 0; band < ParamTable::numBands; ++band)
-    {
-        auto& bandBuffer = bandBuffers[(size_t) band];
-        bandBuffer.copyFrom (0, 0, leftSplitBuffer, band, 0, numSamples);
-        bandBuffer.copyFrom (1, 0, rightSplitBuffer, band, 0, numSamples);
-    }
 
     bypassDelay.reset();
 

@@ -63,15 +63,13 @@ private:
     void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
 
-    std::unique_ptr<ThreeBandSplitProcessor> leftSplit, rightSplit;
+    std::unique_ptr<ThreeBandSplitProcessor> split;
     std::array<std::unique_ptr<ZuTRIAX_BandSignalProcessor>, ParamTable::numBands> bandStages;
     StereoWidth masterStereoWidth;
     std::unique_ptr<Limiter2> masterLimiter;
     std::array<AlignmentDelay, ParamTable::numBands> bandAlignment;
     AlignmentDelay bypassDelay;
 
-    juce::AudioBuffer<float> leftSplitBuffer { 3, initialBufferSize };
-    juce::AudioBuffer<float> rightSplitBuffer { 3, initialBufferSize };
     std::array<juce::AudioBuffer<float>, ParamTable::numBands> bandBuffers;
 
     float sampleRate = defaultSampleRate;

@@ -3,6 +3,7 @@
 #include "params/ParamTable.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -220,6 +221,42 @@ TEST (CrossoverSection, CoefficientsFollowTheTangentLawAndPassSmoothlyThroughAQu
 
 // A silent block empties the filters, so the next block with signal sounds
 // exactly like the first block of a fresh instance.
+// The engine splits both channels at once; each must come out exactly as a
+// one-channel split of it would, through gliding frequencies and a silent block.
+TEST (CrossoverSplit, StereoSplitGivesEachChannelItsOwnOneChannelSplit)
+{
+    auto stereo = makeSplitter (48000.0, 0.2f, 0.9f);
+    auto left = makeSplitter (48000.0, 0.2f, 0.9f);
+    auto right = makeSplitter (48000.0, 0.2f, 0.9f);
+
+    constexpr int blockSize = 300;
+    std::array<juce::AudioBuffer<float>, 3> bands;
+    for (auto& band : bands)
+        band.setSize (2, blockSize);
+
+    for (int block = 0; block < 12; ++block)
+    {
+        const bool signalPresent = block != 5;
+        if (block == 3)
+            for (auto* splitter : { stereo.get(), left.get(), right.get() })
+                splitter->setParameterById ("midhigh_freq", 0.1f);
+
+        const auto leftIn = noise (blockSize, 10 + block), rightIn = noise (blockSize, 100 + block);
+        const float* input[] = { leftIn.data(), rightIn.data() };
+        stereo->setSignalPresent (signalPresent);
+        stereo->splitStereo (input, bands[0].getArrayOfWritePointers(), bands[1].getArrayOfWritePointers(),
+                             bands[2].getArrayOfWritePointers(), blockSize);
+
+        const auto leftBands = split (*left, leftIn, signalPresent);
+        const auto rightBands = split (*right, rightIn, signalPresent);
+        for (int band = 0; band < 3; ++band)
+        {
+            ASSERT_EQ (channel (bands[(size_t) band], 0), channel (leftBands, band)) << "block " << block << " band " << band;
+            ASSERT_EQ (channel (bands[(size_t) band], 1), channel (rightBands, band)) << "block " << block << " band " << band;
+        }
+    }
+}
+
 TEST (CrossoverSplit, SilentBlockZeroesTheBandsAndForgetsThePast)
 {
     auto played = makeSplitter (48000.0, 0.5f, 0.5f, 0);
