@@ -110,14 +110,66 @@ public:
         }
     }
 
+    // The ring's place and the interpolator memory held in locals for one
+    // block, so a per-sample loop keeps them in registers: its stores into
+    // the ring could otherwise alias the line's own members and force a
+    // reload of each every sample. Reads and writes are the line's own.
+    class Cursor
+    {
+    public:
+        float readFractional (float delaySamples) noexcept
+        {
+            return AllpassFracDelay::read<false> (data, length, writePos, delaySamples, 0.0f, tapState);
+        }
+
+        void write (float x) noexcept
+        {
+            if (length == 0)
+                return;
+
+            data[writePos] = x;
+            if (++writePos >= length)
+            {
+                writePos = 0;
+                wrapped = true;
+            }
+        }
+
+    private:
+        friend class AllpassFracDelay;
+        Cursor (float* ring, int ringLength, int position, bool hasWrapped, float memory) noexcept
+            : data (ring), length (ringLength), writePos (position), wrapped (hasWrapped), tapState (memory) {}
+
+        float* data;
+        int length, writePos;
+        bool wrapped;
+        float tapState;
+    };
+
+    Cursor startBlock() noexcept { return { buffer.data(), length, writePos, wrapped, previousOutput }; }
+
+    void finishBlock (const Cursor& cursor) noexcept
+    {
+        writePos = cursor.writePos;
+        wrapped = cursor.wrapped;
+        previousOutput = cursor.tapState;
+    }
+
 private:
     template <bool settleOnWholeSamples>
     float read (float delaySamples, float linearShare, float& tapState) const noexcept
     {
-        if (length == 0)
+        return read<settleOnWholeSamples> (buffer.data(), length, writePos, delaySamples, linearShare, tapState);
+    }
+
+    template <bool settleOnWholeSamples>
+    static float read (const float* ring, int ringLength, int position, float delaySamples, float linearShare,
+                       float& tapState) noexcept
+    {
+        if (ringLength == 0)
             return 0.0f;
 
-        const float maxDelay = (float) (length - 1);
+        const float maxDelay = (float) (ringLength - 1);
         if (! (delaySamples >= 0.0f))
             delaySamples = 0.0f;
         else if (delaySamples > maxDelay)
@@ -126,21 +178,21 @@ private:
         const int whole = (int) delaySamples;
         const float eta = 1.0f - (delaySamples - (float) whole);
 
-        int newer = writePos - whole;
+        int newer = position - whole;
         if (newer < 0)
-            newer += length;
+            newer += ringLength;
         int older = newer - 1;
         if (older < 0)
-            older += length;
+            older += ringLength;
 
         float y = 0.0f;
         if constexpr (settleOnWholeSamples)
-            y = eta == 1.0f ? buffer[(size_t) newer] : eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+            y = eta == 1.0f ? ring[newer] : eta * ring[newer] + ring[older] - eta * tapState;
         else
-            y = eta * buffer[(size_t) newer] + buffer[(size_t) older] - eta * tapState;
+            y = eta * ring[newer] + ring[older] - eta * tapState;
         if (linearShare > 0.0f)
         {
-            const float linear = eta * buffer[(size_t) newer] + (1.0f - eta) * buffer[(size_t) older];
+            const float linear = eta * ring[newer] + (1.0f - eta) * ring[older];
             y += linearShare * (linear - y);
         }
         // The offset keeps the feedback term out of denormals in silence.

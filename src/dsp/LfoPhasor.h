@@ -46,21 +46,19 @@ public:
     float getPhase() const noexcept { return phase; }
 
     // Wraps only above 1, so a phase landing exactly on 1 is output as 1.
-    float next (float cyclesPerSample) noexcept
-    {
-        phase += cyclesPerSample;
-        if (phase > 1.0f)
-            phase -= 1.0f;
-        return phase;
-    }
+    float next (float cyclesPerSample) noexcept { return phase = advance (phase, cyclesPerSample); }
 
     float next() noexcept { return next (getIncrement()); }
 
+    // The fills run the phase in a local: the stores into out could alias
+    // the member, which would then go through memory every sample.
     void fillMono (float* out, int numSamples) noexcept
     {
         const float inc = getIncrement();
+        float running = phase;
         for (int i = 0; i < numSamples; ++i)
-            out[i] = next (inc);
+            out[i] = running = advance (running, inc);
+        phase = running;
     }
 
     // The right channel runs half a cycle ahead, which is what makes stereo
@@ -73,18 +71,26 @@ public:
     void fillStereoOffset (float* outL, float* outR, float rightOffset, int numSamples) noexcept
     {
         const float inc = getIncrement();
+        float running = phase;
         for (int i = 0; i < numSamples; ++i)
         {
-            const float left = next (inc);
+            const float left = running = advance (running, inc);
             float right = left + rightOffset;
             if (right > 1.0f)
                 right -= 1.0f;
             outL[i] = left;
             outR[i] = right;
         }
+        phase = running;
     }
 
 private:
+    static float advance (float from, float cyclesPerSample) noexcept
+    {
+        const float to = from + cyclesPerSample;
+        return to > 1.0f ? to - 1.0f : to;
+    }
+
     void updateIncrement() noexcept
     {
         const float logMin = std::log (minRateHz.load (std::memory_order_relaxed));

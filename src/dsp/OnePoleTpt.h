@@ -40,12 +40,34 @@ public:
     // Audio thread.
     void reset() noexcept { state = 0.0f; }
 
+    // The coefficient and the state held in locals for one block. A loop
+    // that also stores into other float arrays (a delay line) could alias a
+    // member state, so the compiler would reload it every sample; a local
+    // copy stays in a register.
+    struct Running
+    {
+        float coefficient, state;
+
+        float processLowpass (float x) noexcept
+        {
+            const float v = (x - state) * coefficient;
+            const float y = v + state;
+            // The offset keeps the state out of denormals when the input falls silent.
+            state = y + v + 1.0e-25f;
+            return y;
+        }
+
+        float processHighpass (float x) noexcept { return x - processLowpass (x); }
+    };
+
+    Running startBlock() const noexcept { return { getCoefficient(), state }; }
+    void finishBlock (const Running& running) noexcept { state = running.state; }
+
     float processLowpass (float x) noexcept
     {
-        const float v = (x - state) * getCoefficient();
-        const float y = v + state;
-        // The offset keeps the state out of denormals when the input falls silent.
-        state = y + v + 1.0e-25f;
+        auto running = startBlock();
+        const float y = running.processLowpass (x);
+        finishBlock (running);
         return y;
     }
 

@@ -56,22 +56,56 @@ void ChorusKernel::clear() noexcept
     heldDelay = 0.0f;
 }
 
-void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+ChorusKernel::BlockState ChorusKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     const float sweep = mod.getNextValue() * sweepDepth;
+    return { fb, sweep, updateCountdown, heldDelay, line.startBlock(), inputLowpass.startBlock(),
+             feedbackHighpass.startBlock() };
+}
 
+void ChorusKernel::finishBlock (const BlockState& state) noexcept
+{
+    updateCountdown = state.updateCountdown;
+    heldDelay = state.heldDelay;
+    line.finishBlock (state.line);
+    inputLowpass.finishBlock (state.inputLowpass);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+inline float ChorusKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+{
+    // The countdown runs across blocks, so odd block sizes do not shift the updates.
+    if (--state.updateCountdown < 1)
+    {
+        state.updateCountdown = delayUpdateInterval;
+        const float t = ModulationLaws::triangle (phase);
+        state.heldDelay = t * t * state.sweep + baseDelay;
+    }
+    const float voice = state.line.readFractional (state.heldDelay);
+    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
+                      + state.inputLowpass.processLowpass (x));
+    return voiceLevel * voice;
+}
+
+void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+{
+    auto state = startBlock();
+    for (int i = 0; i < numSamples; ++i)
+        wet[i] = renderSample (state, x[i], phase[i]);
+    finishBlock (state);
+}
+
+void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
+                                  const float* const* phase, float* const* wet, int numSamples) noexcept
+{
+    auto leftState = left.startBlock();
+    auto rightState = right.startBlock();
     for (int i = 0; i < numSamples; ++i)
     {
-        // The countdown runs across blocks, so odd block sizes do not shift the updates.
-        if (--updateCountdown < 1)
-        {
-            updateCountdown = delayUpdateInterval;
-            const float t = ModulationLaws::triangle (phase[i]);
-            heldDelay = t * t * sweep + baseDelay;
-        }
-        const float voice = line.readFractional (heldDelay);
-        line.write (feedbackHighpass.processHighpass (fb * voice) + inputLowpass.processLowpass (x[i]));
-        wet[i] = voiceLevel * voice;
+        wet[0][i] = left.renderSample (leftState, x[0][i], phase[0][i]);
+        wet[1][i] = right.renderSample (rightState, x[1][i], phase[1][i]);
     }
+    left.finishBlock (leftState);
+    right.finishBlock (rightState);
 }

@@ -26,7 +26,27 @@ public:
     void clear() noexcept;
     void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
 
+    // Both channels in one pass, sample by sample side by side: each
+    // kernel's filters and interpolator are chains of dependent operations,
+    // and two independent chains at once keep the CPU busy while either
+    // waits. Each side computes exactly what its own renderWet would.
+    static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
+                               const float* const* phase, float* const* wet, int numSamples) noexcept;
+
 private:
+    // What a block's loop works on, held in locals (see AllpassFracDelay::Cursor).
+    struct BlockState
+    {
+        float feedback, sweep;
+        int updateCountdown;
+        float heldDelay;
+        AllpassFracDelay::Cursor line;
+        OnePoleTpt::Running inputLowpass, feedbackHighpass;
+    };
+    BlockState startBlock() noexcept;
+    void finishBlock (const BlockState& state) noexcept;
+    float renderSample (BlockState& state, float x, float phase) const noexcept;
+
     float baseDelay = 0.0f;  // samples
     float sweepDepth = 0.0f; // samples
     RampedValue feedback { 0.0f };
