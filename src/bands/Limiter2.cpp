@@ -136,17 +136,46 @@ void Limiter2::findPeaks (const float* left, const float* right, int numSamples)
     juce::FloatVectorOperations::max (peaks.data(), peaks.data(), gains.data(), numSamples);
 }
 
+// The hold count after a run in which no peak beats the held one: each
+// sample counts up, and reaching the look-ahead starts the count again.
+int Limiter2::holdCountAfter (int hold, int delay, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return hold;
+    if (delay <= 1)
+        return 0;
+    if (hold >= delay)
+        return (numSamples - 1) % delay;
+    return (hold + numSamples) % delay;
+}
+
 void Limiter2::limit (float* left, float* right, int numSamples) noexcept
 {
     using FVO = juce::FloatVectorOperations;
 
+    const float ceilingLevel = ceiling;
+    const int delay = lookAhead;
+
+    // At rest: the envelope sits exactly on the ceiling and nothing in the
+    // block reaches it, so every gain would be ceiling / ceiling, exactly 1.
+    // The block only passes through the delay, and only the hold count moves.
+    if (envelope == ceilingLevel && heldPeak == ceilingLevel && FVO::findMaximum (peaks.data(), numSamples) <= ceilingLevel)
+    {
+        holdCounter = holdCountAfter (holdCounter, delay, numSamples);
+        float* delayed = peaks.data();
+        delayThroughLine (0, left, delayed, numSamples);
+        std::memcpy (left, delayed, (size_t) numSamples * sizeof (float));
+        delayThroughLine (1, right, delayed, numSamples);
+        std::memcpy (right, delayed, (size_t) numSamples * sizeof (float));
+        writeIndex = (writeIndex + numSamples) & delayMask;
+        return;
+    }
+
     // Clamping here rather than per sample keeps the serial loop short.
-    FVO::max (peaks.data(), peaks.data(), ceiling, numSamples);
+    FVO::max (peaks.data(), peaks.data(), ceilingLevel, numSamples);
 
     const float attack = attackEnvelope.getCoefficient();
     const float release = releaseEnvelope.getCoefficient();
-    const float ceilingLevel = ceiling;
-    const int delay = lookAhead;
     const float* peak = peaks.data();
     float* gain = gains.data();
 

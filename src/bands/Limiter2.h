@@ -71,6 +71,7 @@ private:
     // larger than any announced one arrives.
     void findPeaks (const float* left, const float* right, int numSamples);
     void limit (float* left, float* right, int numSamples) noexcept;
+    static int holdCountAfter (int hold, int delay, int numSamples) noexcept;
     void delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept;
     void updateLookAhead();
 
