@@ -73,6 +73,15 @@ public:
 
     float processHighpass (float x) noexcept { return x - processLowpass (x); }
 
+    // A whole buffer in place.
+    void processLowpass (float* samples, int numSamples) noexcept
+    {
+        auto running = startBlock();
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = running.processLowpass (samples[i]);
+        finishBlock (running);
+    }
+
 private:
     void updateCoefficient() noexcept
     {

@@ -45,8 +45,7 @@ public:
     void process (float* data, int numSamples) noexcept
     {
         advanceCutoff();
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = filter.processLowpass (data[i]);
+        filter.processLowpass (data, numSamples);
     }
 
     void clear() noexcept { filter.reset(); }

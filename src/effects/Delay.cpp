@@ -141,8 +141,7 @@ void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
     if (hicutOn.load (std::memory_order_relaxed))
     {
         hicut.setCutoff (cutoff.getNextValue());
-        for (int i = 0; i < numSamples; ++i)
-            wet[(size_t) i] = hicut.processLowpass (wet[(size_t) i]);
+        hicut.processLowpass (wet.data(), numSamples);
     }
     else
     {

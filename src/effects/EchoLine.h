@@ -38,30 +38,58 @@ public:
         glide.fill (targetSeconds, secondsOut, numSamples);
     }
 
-    // Per sample: read first, then write. While the time glides fast (a
-    // turned knob, a loud block in EnvDelay) the allpass read would boost the
-    // highs far above the input; there it turns linear, as the swept delays do.
-    // A finished glide rests on whole samples, where the read settles.
-    float read (float seconds) noexcept
+    // The line held in locals for one block (see AllpassFracDelay::Cursor).
+    // Per sample: read first, then write.
+    class Running
     {
-        const float samples = seconds * sampleRate;
-        const float speed = std::abs (samples - previousSamples);
-        previousSamples = samples;
-        return memory.readBlendedSettling (samples, AllpassFracDelay::linearShareAtSpeed (speed));
+    public:
+        // While the time glides fast (a turned knob, a loud block in
+        // EnvDelay) the allpass read would boost the highs far above the
+        // input; there it turns linear, as the swept delays do. A finished
+        // glide rests on whole samples, where the read settles.
+        float read (float seconds) noexcept
+        {
+            const float samples = seconds * sampleRate;
+            const float speed = std::abs (samples - previousSamples);
+            previousSamples = samples;
+            return memory.readBlendedSettling (samples, AllpassFracDelay::linearShareAtSpeed (speed));
+        }
+
+        float feedback (float repeat, float loopGain) noexcept { return dcBlocker.process (loopGain * repeat); }
+        void write (float x) noexcept { memory.write (x); }
+
+    private:
+        friend class EchoLine;
+        Running (AllpassFracDelay::Cursor cursor, DcBlocker blocker, float rate, float previous) noexcept
+            : memory (cursor), dcBlocker (blocker), sampleRate (rate), previousSamples (previous) {}
+
+        AllpassFracDelay::Cursor memory;
+        DcBlocker dcBlocker;
+        float sampleRate;
+        float previousSamples;
+    };
+
+    Running startBlock() noexcept { return { memory.startBlock(), dcBlocker, sampleRate, previousSamples }; }
+
+    void finishBlock (const Running& running) noexcept
+    {
+        memory.finishBlock (running.memory);
+        dcBlocker = running.dcBlocker;
+        previousSamples = running.previousSamples;
     }
-    float feedback (float repeat, float loopGain) noexcept { return dcBlocker.process (loopGain * repeat); }
-    void write (float x) noexcept { memory.write (x); }
 
     // A line that feeds itself: each input sample enters with the repeat
     // read at that sample fed back; the repeats go to wet.
     void run (const float* input, float* wet, const float* seconds, float loopGain, int numSamples) noexcept
     {
+        auto running = startBlock();
         for (int i = 0; i < numSamples; ++i)
         {
-            const float repeat = read (seconds[i]);
-            write (input[i] + feedback (repeat, loopGain));
+            const float repeat = running.read (seconds[i]);
+            running.write (input[i] + running.feedback (repeat, loopGain));
             wet[i] = repeat;
         }
+        finishBlock (running);
     }
 
     // Feedback at 1 would not hold the repeats steady: the DC blocker lifts the

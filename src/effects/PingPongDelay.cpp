@@ -207,20 +207,24 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
     }
 
     const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
+    auto left = leftLine.startBlock();
+    auto right = rightLine.startBlock();
     for (int i = 0; i < numSamples; ++i)
     {
         const auto index = (size_t) i;
-        const float leftRepeat = leftLine.read (leftSeconds[index]);
-        const float leftFeedback = leftLine.feedback (leftRepeat, loopGain);
-        const float rightRepeat = rightLine.read (rightSeconds[index]);
-        const float rightFeedback = rightLine.feedback (rightRepeat, loopGain);
+        const float leftRepeat = left.read (leftSeconds[index]);
+        const float leftFeedback = left.feedback (leftRepeat, loopGain);
+        const float rightRepeat = right.read (rightSeconds[index]);
+        const float rightFeedback = right.feedback (rightRepeat, loopGain);
 
         // Crossed: each side's repeat comes back on the other side.
-        leftLine.write (leftSamples[i] + rightFeedback);
-        rightLine.write (rightSamples[i] + leftFeedback);
+        left.write (leftSamples[i] + rightFeedback);
+        right.write (rightSamples[i] + leftFeedback);
         leftWet[index] = leftRepeat;
         rightWet[index] = rightRepeat;
     }
+    leftLine.finishBlock (left);
+    rightLine.finishBlock (right);
 
     float makeUp = pingPongRepeatsMakeUp;
     if (bandPassOn.load (std::memory_order_relaxed))
