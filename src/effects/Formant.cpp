@@ -102,9 +102,11 @@ void VowelCore::process (float* x, int numSamples, float firstPhase, float depth
         level[k] = formantLevel[k].getNextValue() * wetLevel;
     }
 
-    auto& band0 = bands[0];
-    auto& band1 = bands[1];
-    auto& band2 = bands[2];
+    // Copies, not references: the stores into x could alias the filters'
+    // states, which would then be reloaded every sample.
+    auto band0 = bands[0];
+    auto band1 = bands[1];
+    auto band2 = bands[2];
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
     for (int i = 0; i < numSamples; ++i)
@@ -114,6 +116,9 @@ void VowelCore::process (float* x, int numSamples, float firstPhase, float depth
         x[i] = in * dry + wet * wetGain;
         wetGain += gains.wetStep;
     }
+    bands[0] = band0;
+    bands[1] = band1;
+    bands[2] = band2;
 }
 
 ZuVowelProcessor::ZuVowelProcessor()

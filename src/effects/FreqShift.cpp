@@ -69,24 +69,36 @@ void FreqShiftCore::render (float* x, const float* phases, int numSamples, float
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
 
+    // The filters and the carrier in locals for the block: the stores into
+    // x and fed could alias members, which would be reloaded every sample.
+    auto first = firstAllpass;
+    auto second = secondAllpass;
+    int hold = carrierHold;
+    float carrierNow = carrier;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        if (--carrierHold < 0)
+        if (--hold < 0)
         {
-            carrierHold = carrierHoldSamples;
+            hold = carrierHoldSamples;
             // The carrier starts on the falling half of its cycle: the sine shape, inverted.
-            carrier = -carrierShape.value (phases[i]);
+            carrierNow = -carrierShape.value (phases[i]);
         }
 
         const float in = x[i];
         const float v = withFeedback ? in + fed[i] : in;
-        const float wet = secondAllpass.process (firstAllpass.process (v)) * carrier * freqShiftWetLevel;
+        const float wet = second.process (first.process (v)) * carrierNow * freqShiftWetLevel;
         if (withFeedback)
             fed[i] = softClip (wet * feedback);
 
         x[i] = in * dry + wet * wetGain;
         wetGain += gains.wetStep;
     }
+
+    firstAllpass = first;
+    secondAllpass = second;
+    carrierHold = hold;
+    carrier = carrierNow;
 }
 
 ZuFreqShifterProcessor::ZuFreqShifterProcessor()
