@@ -94,41 +94,71 @@ void CompressorCore::resetControls() noexcept
     gain = 1.0f;
 }
 
-void CompressorCore::process (float* x, int numSamples) noexcept
+const float* CompressorCore::detectorInput (const float* x, int numSamples) noexcept
 {
     float* level = scratch.getWritePointer (0);
     juce::FloatVectorOperations::abs (level, x, numSamples);
     juce::FloatVectorOperations::add (level, detectorFloor, numSamples);
+    return level;
+}
 
-    // Threshold and ratio are read once, so the curve's exponent and scale
-    // always belong together.
+CompressorCore::Running CompressorCore::startBlock() const noexcept
+{
     const float thresholdLevel = threshold.load (std::memory_order_relaxed);
     const float inverse = inverseRatio.load (std::memory_order_relaxed);
-    const float gainExponent = inverse - 1.0f;
-    const float gainScale = std::pow (thresholdLevel, 1.0f - inverse) * belowThresholdGain;
-    const float attack = attackCoef.load (std::memory_order_relaxed);
-    const float release = releaseCoef.load (std::memory_order_relaxed);
-    const float detectorRelease = detectorReleaseCoef.load (std::memory_order_relaxed);
+    return { thresholdLevel,
+             inverse - 1.0f,
+             std::pow (thresholdLevel, 1.0f - inverse) * belowThresholdGain,
+             attackCoef.load (std::memory_order_relaxed),
+             releaseCoef.load (std::memory_order_relaxed),
+             detectorReleaseCoef.load (std::memory_order_relaxed),
+             envelope,
+             gain };
+}
 
-    float env = envelope;
-    float g = gain;
+inline float CompressorCore::Running::nextGain (float level) noexcept
+{
+    envelope = level >= envelope ? level : level + (envelope - level) * detectorRelease;
+
+    // Above the threshold the output level is T * (e / T)^(1 / R).
+    const float target = envelope > thresholdLevel ? std::pow (envelope, gainExponent) * gainScale : belowThresholdGain;
+    gain = target + (gain - target) * (gain > target ? attack : release);
+
+    if (envelope < 1.0e-10f)
+        envelope = 0.0f;
+    return gain;
+}
+
+void CompressorCore::finishBlock (const Running& running, float* x, int numSamples) noexcept
+{
+    envelope = running.envelope;
+    gain = running.gain;
+    juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
+}
+
+void CompressorCore::process (float* x, int numSamples) noexcept
+{
+    const float* level = detectorInput (x, numSamples);
+    auto running = startBlock();
+    for (int i = 0; i < numSamples; ++i)
+        x[i] *= running.nextGain (level[i]);
+    finishBlock (running, x, numSamples);
+}
+
+void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
+                                  int numSamples) noexcept
+{
+    const float* leftLevel = left.detectorInput (leftSamples, numSamples);
+    const float* rightLevel = right.detectorInput (rightSamples, numSamples);
+    auto leftRunning = left.startBlock();
+    auto rightRunning = right.startBlock();
     for (int i = 0; i < numSamples; ++i)
     {
-        const float d = level[i];
-        env = d >= env ? d : d + (env - d) * detectorRelease;
-
-        // Above the threshold the output level is T * (e / T)^(1 / R).
-        const float target = env > thresholdLevel ? std::pow (env, gainExponent) * gainScale : belowThresholdGain;
-        g = target + (g - target) * (g > target ? attack : release);
-
-        if (env < 1.0e-10f)
-            env = 0.0f;
-        x[i] *= g;
+        leftSamples[i] *= leftRunning.nextGain (leftLevel[i]);
+        rightSamples[i] *= rightRunning.nextGain (rightLevel[i]);
     }
-    envelope = env;
-    gain = g;
-
-    juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
+    left.finishBlock (leftRunning, leftSamples, numSamples);
+    right.finishBlock (rightRunning, rightSamples, numSamples);
 }
 
 void ZuCompressorProcessor::setParameter (int index, float value)

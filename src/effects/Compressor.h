@@ -27,8 +27,28 @@ public:
     void resetControls() noexcept;
     void process (float* x, int numSamples) noexcept;
 
+    // Both channels in one loop: each side's envelope and gain are serial
+    // recursions, and two independent ones side by side keep the CPU busy
+    // while either waits. Each side computes exactly what process would.
+    static void processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
+
 private:
+    // A block's curve and time constants, read once so the curve's exponent
+    // and scale always belong together, and the detector in locals.
+    struct Running
+    {
+        float thresholdLevel, gainExponent, gainScale, attack, release, detectorRelease;
+        float envelope, gain;
+
+        float nextGain (float level) noexcept;
+    };
+
     float timeConstant (float milliseconds) const noexcept;
+    // |x| plus a floor, in the scratch.
+    const float* detectorInput (const float* x, int numSamples) noexcept;
+    Running startBlock() const noexcept;
+    void finishBlock (const Running& running, float* x, int numSamples) noexcept;
 
     // Read by the knob setters, which may run on another thread than prepare.
     std::atomic<float> sampleRate;

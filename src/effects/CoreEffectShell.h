@@ -3,6 +3,7 @@
 #include "effects/ZuFxProcessorBase.h"
 
 #include <memory>
+#include <type_traits>
 
 // The host-facing part of the effects whose sound lives entirely in one or two
 // processing cores (Clipper, Lofi, OverDrive, Compressor, EnvShaper, Gate).
@@ -53,6 +54,12 @@ protected:
     std::unique_ptr<Core> core;
 };
 
+template <typename Core, typename = void>
+constexpr bool coreProcessesPairs = false;
+
+template <typename Core>
+constexpr bool coreProcessesPairs<Core, std::void_t<decltype (&Core::processPair)>> = true;
+
 // Two cores of one class, left on channel 0 and right on channel 1, that
 // never listen to each other. The effect says how a block runs them
 // (processEachSide, unless it has work of its own around them).
@@ -91,10 +98,18 @@ protected:
         apply (*right);
     }
 
+    // A core may run both sides in one pass (Core::processPair).
     void processEachSide (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
     {
-        left->process (buffer.getWritePointer (0), numSamples);
-        right->process (buffer.getWritePointer (1), numSamples);
+        if constexpr (coreProcessesPairs<Core>)
+        {
+            Core::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+        }
+        else
+        {
+            left->process (buffer.getWritePointer (0), numSamples);
+            right->process (buffer.getWritePointer (1), numSamples);
+        }
     }
 
     std::unique_ptr<Core> left, right;
