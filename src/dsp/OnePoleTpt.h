@@ -82,6 +82,22 @@ public:
         finishBlock (running);
     }
 
+    // Two filters over two buffers in one loop: each recursion is a chain of
+    // dependent operations, and two side by side run in about the time of one.
+    static void processLowpassPair (OnePoleTpt& left, OnePoleTpt& right, float* leftSamples, float* rightSamples,
+                                    int numSamples) noexcept
+    {
+        auto leftRunning = left.startBlock();
+        auto rightRunning = right.startBlock();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftSamples[i] = leftRunning.processLowpass (leftSamples[i]);
+            rightSamples[i] = rightRunning.processLowpass (rightSamples[i]);
+        }
+        left.finishBlock (leftRunning);
+        right.finishBlock (rightRunning);
+    }
+
 private:
     void updateCoefficient() noexcept
     {

@@ -48,6 +48,15 @@ public:
         filter.processLowpass (data, numSamples);
     }
 
+    // Two sides in one loop (see OnePoleTpt::processLowpassPair).
+    static void processPair (RampedLowpass& left, RampedLowpass& right, float* leftData, float* rightData,
+                             int numSamples) noexcept
+    {
+        left.advanceCutoff();
+        right.advanceCutoff();
+        OnePoleTpt::processLowpassPair (left.filter, right.filter, leftData, rightData, numSamples);
+    }
+
     void clear() noexcept { filter.reset(); }
 
 private:

@@ -62,6 +62,23 @@ void FoldBackerCore::reset() noexcept
 
 void FoldBackerCore::process (float* x, int numSamples) noexcept
 {
+    float* wet = shape (x, numSamples);
+    hicut.process (wet, numSamples);
+    mix.blend (x, wet, numSamples, gainLevel.load (std::memory_order_relaxed));
+}
+
+void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
+                                  float* rightSamples, int numSamples) noexcept
+{
+    float* leftWet = left.shape (leftSamples, numSamples);
+    float* rightWet = right.shape (rightSamples, numSamples);
+    RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
+    right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
+}
+
+float* FoldBackerCore::shape (const float* x, int numSamples) noexcept
+{
     const float t = threshold.getNextValue();
     const float b = bias.getNextValue();
     float* wet = scratch.getWritePointer (0);
@@ -94,9 +111,7 @@ void FoldBackerCore::process (float* x, int numSamples) noexcept
     {
         juce::FloatVectorOperations::clip (wet, wet, -t, t, numSamples);
     }
-
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, gainLevel.load (std::memory_order_relaxed));
+    return wet;
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

@@ -31,7 +31,15 @@ public:
     void reset() noexcept;
     void process (float* x, int numSamples) noexcept;
 
+    // Both sides in one pass: the hicut filters are serial recursions, and
+    // the two run side by side. Each side gets exactly what process gives.
+    static void processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
+
 private:
+    // The shaped signal, before the hicut, in the scratch.
+    float* shape (const float* x, int numSamples) noexcept;
+
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
     std::atomic<bool> fold { false };

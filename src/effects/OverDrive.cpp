@@ -87,6 +87,23 @@ void OverDriveCore::skipSilentBlock() noexcept
 
 void OverDriveCore::process (float* x, int numSamples) noexcept
 {
+    float* wet = shape (x, numSamples);
+    hicut.process (wet, numSamples);
+    mix.blend (x, wet, numSamples, outputGain);
+}
+
+void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
+                                 int numSamples) noexcept
+{
+    float* leftWet = left.shape (leftSamples, numSamples);
+    float* rightWet = right.shape (rightSamples, numSamples);
+    RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    left.mix.blend (leftSamples, leftWet, numSamples, outputGain);
+    right.mix.blend (rightSamples, rightWet, numSamples, outputGain);
+}
+
+float* OverDriveCore::shape (const float* x, int numSamples) noexcept
+{
     using Vector = juce::FloatVectorOperations;
     float* wet = scratch.getWritePointer (0);
 
@@ -113,9 +130,7 @@ void OverDriveCore::process (float* x, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
         wet[i] = parabolicSine (wrapOnce (wet[i] * angle)) * normalise;
-
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, outputGain);
+    return wet;
 }
 
 void ZuOverDriveProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSamples)

@@ -25,10 +25,18 @@ public:
     // Audio thread.
     void reset() noexcept;
     void process (float* x, int numSamples) noexcept;
+
+    // Both sides in one pass: the hicut filters are serial recursions, and
+    // the two run side by side. Each side gets exactly what process gives.
+    static void processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
     // A silent block: controls move on, the filter forgets, the audio is left alone.
     void skipSilentBlock() noexcept;
 
 private:
+    // The shaped signal, before the hicut, in the scratch.
+    float* shape (const float* x, int numSamples) noexcept;
+
     float sampleRate;
     juce::AudioBuffer<float> scratch;
     WetDryBlend mix;
