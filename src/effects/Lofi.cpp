@@ -1,5 +1,6 @@
 #include "effects/Lofi.h"
 #include "dsp/KnobLaws.h"
+#include "dsp/RoundHalfAway.h"
 #include "effects/EffectScratch.h"
 
 #include <cmath>
@@ -54,6 +55,23 @@ void LofiCore::reset() noexcept
 
 void LofiCore::process (float* x, const float* phases, int numSamples) noexcept
 {
+    float* wet = quantise (x, phases, numSamples);
+    hicut.process (wet, numSamples);
+    mix.blend (x, wet, numSamples, 1.0f);
+}
+
+void LofiCore::processPair (LofiCore& left, LofiCore& right, float* leftSamples, float* rightSamples,
+                            const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    float* leftWet = left.quantise (leftSamples, leftPhases, numSamples);
+    float* rightWet = right.quantise (rightSamples, rightPhases, numSamples);
+    RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    left.mix.blend (leftSamples, leftWet, numSamples, 1.0f);
+    right.mix.blend (rightSamples, rightWet, numSamples, 1.0f);
+}
+
+float* LofiCore::quantise (const float* x, const float* phases, int numSamples) noexcept
+{
     const float v = juce::jlimit (0.0f, 1.0f, lofiAmount.getNextValue() + lfoValue);
     // 0.0001 at v = 0 (inaudible) to 0.9 at v = 1, on the doubled signal.
     const float step = 1.0f - (0.9999f - v * 0.89989996f);
@@ -75,11 +93,9 @@ void LofiCore::process (float* x, const float* phases, int numSamples) noexcept
     {
         const float halfStep = step * 0.5f;
         for (int i = 0; i < numSamples; ++i)
-            wet[i] = std::round ((x[i] * 2.0f) / step) * halfStep;
+            wet[i] = roundHalfAway ((x[i] * 2.0f) / step) * halfStep;
     }
-
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, 1.0f);
+    return wet;
 }
 
 void ZuLofiProcessor::initialise()
@@ -118,8 +134,8 @@ void ZuLofiProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSam
         lfo.fillMono (leftPhases, numSamples);
     }
 
-    left->process (buffer.getWritePointer (0), leftPhases, numSamples);
-    right->process (buffer.getWritePointer (1), rightPhases, numSamples);
+    LofiCore::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), leftPhases,
+                           rightPhases, numSamples);
 }
 
 void ZuLofiProcessor::setParameter (int index, float value)

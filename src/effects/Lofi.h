@@ -29,7 +29,15 @@ public:
     void reset() noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
+    // Both sides in one pass: the hicut filters are serial recursions, and
+    // the two run side by side. Each side gets exactly what process gives.
+    static void processPair (LofiCore& left, LofiCore& right, float* leftSamples, float* rightSamples,
+                             const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
+
 private:
+    // The quantised signal, before the hicut, in the scratch.
+    float* quantise (const float* x, const float* phases, int numSamples) noexcept;
+
     float sampleRate;
     // LFO widening reached at the end of the previous block: the step is held
     // for a whole block, so it follows the LFO one block late.
