@@ -110,13 +110,77 @@ public:
         }
     }
 
-private:
-    template <bool settleOnWholeSamples>
-    float read (float delaySamples, float linearShare, float& tapState) const noexcept
+    // A run of plain allpass reads (as readFractional) at one delay, each
+    // followed by one write, for lines whose delay only changes between runs.
+    // The positions and the interpolator memory live in the run object, so a
+    // loop keeps them in registers instead of going through memory every
+    // sample. Take it with beginFixedDelayRun, then per sample read() and
+    // write(), and hand it back with endFixedDelayRun; the line is the same
+    // as after as many readFractional/write pairs.
+    class FixedDelayRun
     {
-        if (length == 0)
-            return 0.0f;
+    public:
+        float read() noexcept
+        {
+            const float y = eta * data[newer] + data[older] - eta * tapState;
+            tapState = y + 1.0e-25f;
+            return y;
+        }
 
+        void write (float x) noexcept
+        {
+            data[writePos] = x;
+            if (++writePos == length)
+            {
+                writePos = 0;
+                wrapped = true;
+            }
+            if (++newer == length)
+                newer = 0;
+            if (++older == length)
+                older = 0;
+        }
+
+    private:
+        friend class AllpassFracDelay;
+        float* data = nullptr;
+        size_t length = 0, writePos = 0, newer = 0, older = 0;
+        float eta = 1.0f, tapState = 0.0f;
+        bool wrapped = false;
+    };
+
+    // The line must be allocated.
+    FixedDelayRun beginFixedDelayRun (float delaySamples) noexcept
+    {
+        const auto [whole, eta] = wholeAndEta (delaySamples);
+        FixedDelayRun run;
+        run.data = buffer.data();
+        run.length = (size_t) length;
+        run.writePos = (size_t) writePos;
+        run.newer = (size_t) newerSlot (whole);
+        run.older = (size_t) olderSlot ((int) run.newer);
+        run.eta = eta;
+        run.tapState = previousOutput;
+        run.wrapped = wrapped;
+        return run;
+    }
+
+    void endFixedDelayRun (const FixedDelayRun& run) noexcept
+    {
+        writePos = (int) run.writePos;
+        wrapped = run.wrapped;
+        previousOutput = run.tapState;
+    }
+
+private:
+    struct WholeAndEta
+    {
+        int whole;
+        float eta;
+    };
+
+    WholeAndEta wholeAndEta (float delaySamples) const noexcept
+    {
         const float maxDelay = (float) (length - 1);
         if (! (delaySamples >= 0.0f))
             delaySamples = 0.0f;
@@ -124,14 +188,26 @@ private:
             delaySamples = maxDelay;
 
         const int whole = (int) delaySamples;
-        const float eta = 1.0f - (delaySamples - (float) whole);
+        return { whole, 1.0f - (delaySamples - (float) whole) };
+    }
 
-        int newer = writePos - whole;
-        if (newer < 0)
-            newer += length;
-        int older = newer - 1;
-        if (older < 0)
-            older += length;
+    int newerSlot (int whole) const noexcept
+    {
+        const int newer = writePos - whole;
+        return newer < 0 ? newer + length : newer;
+    }
+
+    int olderSlot (int newer) const noexcept { return newer == 0 ? length - 1 : newer - 1; }
+
+    template <bool settleOnWholeSamples>
+    float read (float delaySamples, float linearShare, float& tapState) const noexcept
+    {
+        if (length == 0)
+            return 0.0f;
+
+        const auto [whole, eta] = wholeAndEta (delaySamples);
+        const int newer = newerSlot (whole);
+        const int older = olderSlot (newer);
 
         float y = 0.0f;
         if constexpr (settleOnWholeSamples)

@@ -51,6 +51,35 @@ public:
 
     float processHighpass (float x) noexcept { return x - processLowpass (x); }
 
+    // processLowpass over a run with the coefficient and the state held in
+    // the run object, so a loop keeps them in registers (and can interleave
+    // other filters' runs with it). Hand it back with endLowpassRun.
+    class LowpassRun
+    {
+    public:
+        float process (float x) noexcept
+        {
+            const float v = (x - state) * coefficient;
+            const float y = v + state;
+            state = y + v + 1.0e-25f;
+            return y;
+        }
+
+    private:
+        friend class OnePoleTpt;
+        float coefficient = 0.0f, state = 0.0f;
+    };
+
+    LowpassRun beginLowpassRun() const noexcept
+    {
+        LowpassRun run;
+        run.coefficient = getCoefficient();
+        run.state = state;
+        return run;
+    }
+
+    void endLowpassRun (const LowpassRun& run) noexcept { state = run.state; }
+
 private:
     void updateCoefficient() noexcept
     {

@@ -51,6 +51,31 @@ public:
         return delayed - coefficient * stored;
     }
 
+    // process() over a run, in place. Within a stretch that does not cross
+    // the ring's end every sample reads and writes its own slot, so the
+    // stretch has no dependency inside and runs as one vector loop.
+    void processRun (float* samples, int numSamples) noexcept
+    {
+        const float c = coefficient;
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - position);
+            float* slots = ring.data() + position;
+            for (int i = 0; i < stretch; ++i)
+            {
+                const float delayed = slots[i];
+                const float stored = samples[i] + c * delayed + 1.0e-25f;
+                slots[i] = stored;
+                samples[i] = delayed - c * stored;
+            }
+            samples += stretch;
+            numSamples -= stretch;
+            position += stretch;
+            if (position >= (int) ring.size())
+                position = 0;
+        }
+    }
+
 private:
     std::vector<float> ring;
     int position = 0;
@@ -79,7 +104,59 @@ public:
         return delayed;
     }
 
+    int getLength() const noexcept { return (int) ring.size(); }
+
+    // process() over a run, in place: each sample swaps with the one stored a
+    // ring length ago.
+    void processRun (float* samples, int numSamples) noexcept
+    {
+        forEachStretch (numSamples, [&] (float* slots, int stretch)
+        {
+            std::swap_ranges (samples, samples + stretch, slots);
+            samples += stretch;
+        });
+    }
+
+    // The next numSamples outputs, before their inputs are known: at most a
+    // ring length of them, all written earlier. writeRun then stores the inputs.
+    void readAhead (float* out, int numSamples) const noexcept
+    {
+        int from = position;
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - from);
+            std::copy (ring.data() + from, ring.data() + from + stretch, out);
+            out += stretch;
+            numSamples -= stretch;
+            from = 0;
+        }
+    }
+
+    void writeRun (const float* samples, int numSamples) noexcept
+    {
+        forEachStretch (numSamples, [&] (float* slots, int stretch)
+        {
+            std::copy (samples, samples + stretch, slots);
+            samples += stretch;
+        });
+    }
+
 private:
+    // Splits a run at the ring's end and moves the position past it.
+    template <typename Stretch>
+    void forEachStretch (int numSamples, Stretch&& stretchAt) noexcept
+    {
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - position);
+            stretchAt (ring.data() + position, stretch);
+            numSamples -= stretch;
+            position += stretch;
+            if (position >= (int) ring.size())
+                position = 0;
+        }
+    }
+
     std::vector<float> ring;
     int position = 0;
 };
@@ -114,6 +191,37 @@ public:
         line.write (stored);
         return delayed - coefficient * stored;
     }
+
+    // process() at one delay over a run, with the line's positions and
+    // interpolator memory in registers; the allpass read is a recursion, so
+    // this stays one sample at a time (run both halves' allpasses side by
+    // side to overlap them). begin, process per sample, end.
+    class Run
+    {
+    public:
+        float process (float x) noexcept
+        {
+            const float delayed = line.read();
+            const float stored = x + coefficient * delayed;
+            line.write (stored);
+            return delayed - coefficient * stored;
+        }
+
+    private:
+        friend class PlateModulatedAllpass;
+        AllpassFracDelay::FixedDelayRun line;
+        float coefficient = 0.0f;
+    };
+
+    Run beginRun (float delaySamples) noexcept
+    {
+        Run run;
+        run.line = line.beginFixedDelayRun (delaySamples);
+        run.coefficient = coefficient;
+        return run;
+    }
+
+    void endRun (const Run& run) noexcept { line.endFixedDelayRun (run.line); }
 
 private:
     AllpassFracDelay line;
@@ -152,6 +260,20 @@ public:
         phase += increment;
         while (phase > 1.0f)
             phase -= 1.0f;
+    }
+
+    // advance() steps times; the phase sums stay one step at a time, as the
+    // plate was voiced.
+    void advance (int steps) noexcept
+    {
+        float p = phase;
+        for (int i = 0; i < steps; ++i)
+        {
+            p += increment;
+            while (p > 1.0f)
+                p -= 1.0f;
+        }
+        phase = p;
     }
 
 private:

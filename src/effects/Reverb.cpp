@@ -99,6 +99,7 @@ void PlateReverb::buildTank()
                                                                  * (sampleRate / designRate)));
     samplesUntilModulation = 0;
     crossFromA = crossFromB = 0.0f;
+    tankRunLimit = std::min (halfA.secondDelay.getLength(), halfB.secondDelay.getLength());
 }
 
 void PlateReverb::setSampleRate (float newSampleRate)
@@ -130,6 +131,8 @@ void PlateReverb::ensureScratch (int numSamples)
     {
         leftWet.resize ((size_t) numSamples);
         rightWet.resize ((size_t) numSamples);
+        crossFeedA.resize ((size_t) numSamples + 1);
+        crossFeedB.resize ((size_t) numSamples + 1);
     }
 }
 
@@ -199,17 +202,7 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
         updatePreDelaySamples();
     }
 
-    // Input side: mono sum, pre-delay, low-pass, diffusers; kept in leftWet.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
-        float x = preDelayLine.readFractional (preDelaySamples);
-        preDelayLine.write (mono);
-        x = inputLowpass.processLowpass (x);
-        for (auto& diffuser : diffusers)
-            x = diffuser.process (x);
-        leftWet[(size_t) i] = x;
-    }
+    processInput (leftSamples, rightSamples, numSamples);
 
     const float g = decay.getNextValue();
     const bool dampingMoves = dampingHz.isSmoothing();
@@ -220,7 +213,92 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
         halfB.damping.setCutoff (dampingNow);
     }
 
+    for (int start = 0; start < numSamples;)
+    {
+        const int runLength = std::min (numSamples - start, tankRunLimit);
+        processTankRun (leftWet.data() + start, rightWet.data() + start, runLength, g);
+        start += runLength;
+    }
+
+    juce::FloatVectorOperations::multiply (leftWet.data(), wetMakeUp, numSamples);
+    juce::FloatVectorOperations::multiply (rightWet.data(), wetMakeUp, numSamples);
+    wetGain.apply (leftWet.data(), rightWet.data(), numSamples, mix.getNextValue());
+    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
+    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+}
+
+void PlateReverb::processInput (const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+{
+    // The pre-delay's interpolator and the low-pass are recursions: one
+    // sample at a time, side by side.
+    float* wet = leftWet.data();
+    auto preDelay = preDelayLine.beginFixedDelayRun (preDelaySamples);
+    auto lowpass = inputLowpass.beginLowpassRun();
     for (int i = 0; i < numSamples; ++i)
+    {
+        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
+        const float delayed = preDelay.read();
+        preDelay.write (mono);
+        wet[i] = lowpass.process (delayed);
+    }
+    preDelayLine.endFixedDelayRun (preDelay);
+    inputLowpass.endLowpassRun (lowpass);
+
+    // Nothing feeds back here, so each diffuser can take the whole block in turn.
+    for (auto& diffuser : diffusers)
+        diffuser.processRun (wet, numSamples);
+}
+
+void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, float g) noexcept
+{
+    // Each half takes the other's second-delay output of the previous sample.
+    // The run is no longer than either second delay, so all of it was written
+    // before the run began and can be read now.
+    halfA.secondDelay.readAhead (crossFeedA.data() + 1, numSamples);
+    halfB.secondDelay.readAhead (crossFeedB.data() + 1, numSamples);
+    crossFeedA[0] = crossFromA;
+    crossFeedB[0] = crossFromB;
+    for (int i = 1; i <= numSamples; ++i)
+    {
+        crossFeedA[(size_t) i] = crossFeedA[(size_t) i] * g + 1.0e-25f;
+        crossFeedB[(size_t) i] = crossFeedB[(size_t) i] * g + 1.0e-25f;
+    }
+    crossFromA = crossFeedA[(size_t) numSamples];
+    crossFromB = crossFeedB[(size_t) numSamples];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = wetA[i];
+        wetA[i] = x + crossFeedB[(size_t) i];
+        wetB[i] = x + crossFeedA[(size_t) i];
+    }
+
+    processModulatedAllpasses (wetA, wetB, numSamples);
+    halfA.firstDelay.processRun (wetA, numSamples);
+    halfB.firstDelay.processRun (wetB, numSamples);
+
+    // The dampers are recursions: one sample at a time, both halves side by side.
+    auto dampingA = halfA.damping.beginLowpassRun();
+    auto dampingB = halfB.damping.beginLowpassRun();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        wetA[i] = dampingA.process (wetA[i]) * g;
+        wetB[i] = dampingB.process (wetB[i]) * g;
+    }
+    halfA.damping.endLowpassRun (dampingA);
+    halfB.damping.endLowpassRun (dampingB);
+
+    halfA.allpass.processRun (wetA, numSamples);
+    halfB.allpass.processRun (wetB, numSamples);
+    halfA.secondDelay.writeRun (wetA, numSamples);
+    halfB.secondDelay.writeRun (wetB, numSamples);
+}
+
+void PlateReverb::processModulatedAllpasses (float* wetA, float* wetB, int numSamples) noexcept
+{
+    // The delays hold between modulation updates; both halves run side by
+    // side so their interpolator recursions overlap.
+    for (int start = 0; start < numSamples;)
     {
         // Both halves' sines start together at the same speed, so one serves both.
         if (samplesUntilModulation == 0)
@@ -230,34 +308,22 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
             modulatedDelayB = halfB.modulatedAllpass.delayFor (modulation);
             samplesUntilModulation = samplesPerModulationUpdate;
         }
-        --samplesUntilModulation;
-        lfo.advance();
+        const int stretch = std::min (numSamples - start, samplesUntilModulation);
 
-        const float x = leftWet[(size_t) i];
+        auto allpassA = halfA.modulatedAllpass.beginRun (modulatedDelayA);
+        auto allpassB = halfB.modulatedAllpass.beginRun (modulatedDelayB);
+        for (int i = start; i < start + stretch; ++i)
+        {
+            wetA[i] = allpassA.process (wetA[i]);
+            wetB[i] = allpassB.process (wetB[i]);
+        }
+        halfA.modulatedAllpass.endRun (allpassA);
+        halfB.modulatedAllpass.endRun (allpassB);
 
-        float a = halfA.modulatedAllpass.process (x + crossFromB, modulatedDelayA);
-        a = halfA.firstDelay.process (a);
-        a = halfA.damping.processLowpass (a);
-        const float outA = halfA.allpass.process (a * g);
-
-        float b = halfB.modulatedAllpass.process (x + crossFromA, modulatedDelayB);
-        b = halfB.firstDelay.process (b);
-        b = halfB.damping.processLowpass (b);
-        const float outB = halfB.allpass.process (b * g);
-
-        // Each half feeds the other: the figure eight.
-        crossFromA = halfA.secondDelay.process (outA) * g + 1.0e-25f;
-        crossFromB = halfB.secondDelay.process (outB) * g + 1.0e-25f;
-
-        leftWet[(size_t) i] = outA;
-        rightWet[(size_t) i] = outB;
+        lfo.advance (stretch);
+        samplesUntilModulation -= stretch;
+        start += stretch;
     }
-
-    juce::FloatVectorOperations::multiply (leftWet.data(), wetMakeUp, numSamples);
-    juce::FloatVectorOperations::multiply (rightWet.data(), wetMakeUp, numSamples);
-    wetGain.apply (leftWet.data(), rightWet.data(), numSamples, mix.getNextValue());
-    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
-    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
 }
 
 //==============================================================================

@@ -57,6 +57,12 @@ private:
     };
 
     void updatePreDelaySamples() noexcept;
+    // Mono sum, pre-delay, low-pass and diffusers into leftWet.
+    void processInput (const float* leftSamples, const float* rightSamples, int numSamples) noexcept;
+    // One run of the tank, no longer than tankRunLimit: wetA holds the
+    // diffused input on entry and leaves with half A's output, wetB with half B's.
+    void processTankRun (float* wetA, float* wetB, int numSamples, float g) noexcept;
+    void processModulatedAllpasses (float* wetA, float* wetB, int numSamples) noexcept;
     // Prepare time: tank lengths, dampers' rate and modulation for sampleRate.
     void buildTank();
 
@@ -79,8 +85,13 @@ private:
     RampedValue decay { 0.81f };
     RampedValue dampingHz { 0.0f };
     float crossFromA = 0.0f, crossFromB = 0.0f;
+    // The shorter second delay: within a run that long, every cross-feed
+    // sample a half takes was written by the other half before the run began.
+    int tankRunLimit = 1;
 
     std::vector<float> leftWet, rightWet;
+    // Per tank run: the cross-feed of the previous sample at [0], then this run's.
+    std::vector<float> crossFeedA, crossFeedB;
 };
 
 // Type 4, "Reverb": Pre, Decay, Damp, Mix. The dry signal passes at unity and
