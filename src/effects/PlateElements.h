@@ -40,20 +40,9 @@ public:
     void clear() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
     int getLength() const noexcept { return (int) ring.size(); }
 
-    float process (float x) noexcept
-    {
-        const float delayed = ring[(size_t) position];
-        // The offset keeps the ring out of denormals as the tail dies away.
-        const float stored = x + coefficient * delayed + 1.0e-25f;
-        ring[(size_t) position] = stored;
-        if (++position >= (int) ring.size())
-            position = 0;
-        return delayed - coefficient * stored;
-    }
-
-    // process() over a run, in place. Within a stretch that does not cross
-    // the ring's end every sample reads and writes its own slot, so the
-    // stretch has no dependency inside and runs as one vector loop.
+    // In place. Within a stretch that does not cross the ring's end every
+    // sample reads and writes its own slot, so the stretch has no dependency
+    // inside and runs as one vector loop.
     void processRun (float* samples, int numSamples) noexcept
     {
         const float c = coefficient;
@@ -64,6 +53,7 @@ public:
             for (int i = 0; i < stretch; ++i)
             {
                 const float delayed = slots[i];
+                // The offset keeps the ring out of denormals as the tail dies away.
                 const float stored = samples[i] + c * delayed + 1.0e-25f;
                 slots[i] = stored;
                 samples[i] = delayed - c * stored;
@@ -95,30 +85,12 @@ public:
 
     void clear() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
 
-    float process (float x) noexcept
-    {
-        const float delayed = ring[(size_t) position];
-        ring[(size_t) position] = x;
-        if (++position >= (int) ring.size())
-            position = 0;
-        return delayed;
-    }
-
     int getLength() const noexcept { return (int) ring.size(); }
 
-    // process() over a run, in place: each sample swaps with the one stored a
-    // ring length ago.
-    void processRun (float* samples, int numSamples) noexcept
-    {
-        forEachStretch (numSamples, [&] (float* slots, int stretch)
-        {
-            std::swap_ranges (samples, samples + stretch, slots);
-            samples += stretch;
-        });
-    }
-
-    // The next numSamples outputs, before their inputs are known: at most a
-    // ring length of them, all written earlier. writeRun then stores the inputs.
+    // A run goes through in two steps, so the outputs are there before the
+    // inputs are known: readAhead gives the next numSamples outputs (at most
+    // a ring length of them, all written earlier), writeRun then stores the
+    // run's inputs.
     void readAhead (float* out, int numSamples) const noexcept
     {
         int from = position;
@@ -184,18 +156,10 @@ public:
         return swingSamples * modulation + ((float) length - swingSamples);
     }
 
-    float process (float x, float delaySamples) noexcept
-    {
-        const float delayed = line.readFractional (delaySamples);
-        const float stored = x + coefficient * delayed;
-        line.write (stored);
-        return delayed - coefficient * stored;
-    }
-
-    // process() at one delay over a run, with the line's positions and
-    // interpolator memory in registers; the allpass read is a recursion, so
-    // this stays one sample at a time (run both halves' allpasses side by
-    // side to overlap them). begin, process per sample, end.
+    // The allpass over a run at one delay, with the line's positions and
+    // interpolator memory in registers. The fractional read is a recursion,
+    // so this goes one sample at a time: run it beside other recursions to
+    // overlap them. beginRun, process per sample, endRun.
     class Run
     {
     public:
@@ -255,26 +219,32 @@ public:
         return std::abs (v) <= 1.0e-8f ? 0.0f : v;
     }
 
-    void advance() noexcept
+    // Steps the phase over a run with it in a register; one sum per sample,
+    // as the plate was voiced. Hand it back with endRun.
+    class Run
     {
-        phase += increment;
-        while (phase > 1.0f)
-            phase -= 1.0f;
+    public:
+        void advance() noexcept
+        {
+            phase += increment;
+            while (phase > 1.0f)
+                phase -= 1.0f;
+        }
+
+    private:
+        friend class PlateLfo;
+        float increment = 0.0f, phase = 0.0f;
+    };
+
+    Run beginRun() const noexcept
+    {
+        Run run;
+        run.increment = increment;
+        run.phase = phase;
+        return run;
     }
 
-    // advance() steps times; the phase sums stay one step at a time, as the
-    // plate was voiced.
-    void advance (int steps) noexcept
-    {
-        float p = phase;
-        for (int i = 0; i < steps; ++i)
-        {
-            p += increment;
-            while (p > 1.0f)
-                p -= 1.0f;
-        }
-        phase = p;
-    }
+    void endRun (const Run& run) noexcept { phase = run.phase; }
 
 private:
     static constexpr size_t tableSize = 258;

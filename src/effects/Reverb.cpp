@@ -99,7 +99,8 @@ void PlateReverb::buildTank()
                                                                  * (sampleRate / designRate)));
     samplesUntilModulation = 0;
     crossFromA = crossFromB = 0.0f;
-    tankRunLimit = std::min (halfA.secondDelay.getLength(), halfB.secondDelay.getLength());
+    tankRunLimit = std::min ({ halfA.firstDelay.getLength(), halfB.firstDelay.getLength(),
+                               halfA.secondDelay.getLength(), halfB.secondDelay.getLength() });
 }
 
 void PlateReverb::setSampleRate (float newSampleRate)
@@ -133,6 +134,8 @@ void PlateReverb::ensureScratch (int numSamples)
         rightWet.resize ((size_t) numSamples);
         crossFeedA.resize ((size_t) numSamples + 1);
         crossFeedB.resize ((size_t) numSamples + 1);
+        firstDelayedA.resize ((size_t) numSamples);
+        firstDelayedB.resize ((size_t) numSamples);
     }
 }
 
@@ -273,20 +276,13 @@ void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, floa
         wetB[i] = x + crossFeedA[(size_t) i];
     }
 
-    processModulatedAllpasses (wetA, wetB, numSamples);
-    halfA.firstDelay.processRun (wetA, numSamples);
-    halfB.firstDelay.processRun (wetB, numSamples);
-
-    // The dampers are recursions: one sample at a time, both halves side by side.
-    auto dampingA = halfA.damping.beginLowpassRun();
-    auto dampingB = halfB.damping.beginLowpassRun();
-    for (int i = 0; i < numSamples; ++i)
-    {
-        wetA[i] = dampingA.process (wetA[i]) * g;
-        wetB[i] = dampingB.process (wetB[i]) * g;
-    }
-    halfA.damping.endLowpassRun (dampingA);
-    halfB.damping.endLowpassRun (dampingB);
+    // The dampers take what left the modulated allpasses a first delay ago or
+    // more, so within the run they do not wait for them.
+    halfA.firstDelay.readAhead (firstDelayedA.data(), numSamples);
+    halfB.firstDelay.readAhead (firstDelayedB.data(), numSamples);
+    processRecursions (wetA, wetB, numSamples, g);
+    halfA.firstDelay.writeRun (firstDelayedA.data(), numSamples);
+    halfB.firstDelay.writeRun (firstDelayedB.data(), numSamples);
 
     halfA.allpass.processRun (wetA, numSamples);
     halfB.allpass.processRun (wetB, numSamples);
@@ -294,10 +290,16 @@ void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, floa
     halfB.secondDelay.writeRun (wetB, numSamples);
 }
 
-void PlateReverb::processModulatedAllpasses (float* wetA, float* wetB, int numSamples) noexcept
+void PlateReverb::processRecursions (float* wetA, float* wetB, int numSamples, float g) noexcept
 {
-    // The delays hold between modulation updates; both halves run side by
-    // side so their interpolator recursions overlap.
+    // What cannot run as whole-run loops: the modulated allpasses' fractional
+    // reads, the dampers and the sine's phase. Their chains are independent,
+    // so one loop carries them all and the processor overlaps them. The
+    // modulated delays hold between modulation updates.
+    float* delayedA = firstDelayedA.data();
+    float* delayedB = firstDelayedB.data();
+    auto dampingA = halfA.damping.beginLowpassRun();
+    auto dampingB = halfB.damping.beginLowpassRun();
     for (int start = 0; start < numSamples;)
     {
         // Both halves' sines start together at the same speed, so one serves both.
@@ -312,18 +314,27 @@ void PlateReverb::processModulatedAllpasses (float* wetA, float* wetB, int numSa
 
         auto allpassA = halfA.modulatedAllpass.beginRun (modulatedDelayA);
         auto allpassB = halfB.modulatedAllpass.beginRun (modulatedDelayB);
+        auto phase = lfo.beginRun();
         for (int i = start; i < start + stretch; ++i)
         {
-            wetA[i] = allpassA.process (wetA[i]);
-            wetB[i] = allpassB.process (wetB[i]);
+            // In: the tank input at wet, the first delay's output at delayed.
+            // Out: the next first-delay input at delayed, the damped signal at wet.
+            const float damperInA = delayedA[i], damperInB = delayedB[i];
+            delayedA[i] = allpassA.process (wetA[i]);
+            delayedB[i] = allpassB.process (wetB[i]);
+            wetA[i] = dampingA.process (damperInA) * g;
+            wetB[i] = dampingB.process (damperInB) * g;
+            phase.advance();
         }
+        lfo.endRun (phase);
         halfA.modulatedAllpass.endRun (allpassA);
         halfB.modulatedAllpass.endRun (allpassB);
 
-        lfo.advance (stretch);
         samplesUntilModulation -= stretch;
         start += stretch;
     }
+    halfA.damping.endLowpassRun (dampingA);
+    halfB.damping.endLowpassRun (dampingB);
 }
 
 //==============================================================================

@@ -62,7 +62,7 @@ private:
     // One run of the tank, no longer than tankRunLimit: wetA holds the
     // diffused input on entry and leaves with half A's output, wetB with half B's.
     void processTankRun (float* wetA, float* wetB, int numSamples, float g) noexcept;
-    void processModulatedAllpasses (float* wetA, float* wetB, int numSamples) noexcept;
+    void processRecursions (float* wetA, float* wetB, int numSamples, float g) noexcept;
     // Prepare time: tank lengths, dampers' rate and modulation for sampleRate.
     void buildTank();
 
@@ -85,13 +85,15 @@ private:
     RampedValue decay { 0.81f };
     RampedValue dampingHz { 0.0f };
     float crossFromA = 0.0f, crossFromB = 0.0f;
-    // The shorter second delay: within a run that long, every cross-feed
-    // sample a half takes was written by the other half before the run began.
+    // The shortest tank delay: within a run that long, every sample the
+    // dampers and the cross-feed take was written before the run began.
     int tankRunLimit = 1;
 
     std::vector<float> leftWet, rightWet;
     // Per tank run: the cross-feed of the previous sample at [0], then this run's.
     std::vector<float> crossFeedA, crossFeedB;
+    // Per tank run: what leaves the first delays, then what goes in.
+    std::vector<float> firstDelayedA, firstDelayedB;
 };
 
 // Type 4, "Reverb": Pre, Decay, Damp, Mix. The dry signal passes at unity and
