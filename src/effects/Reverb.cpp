@@ -99,7 +99,7 @@ void PlateReverb::buildTank()
                                                                  * (sampleRate / designRate)));
     samplesUntilModulation = 0;
     crossFromA = crossFromB = 0.0f;
-    tankRunLimit = std::min ({ halfA.firstDelay.getLength(), halfB.firstDelay.getLength(),
+    runLimit = std::min ({ halfA.firstDelay.getLength(), halfB.firstDelay.getLength(),
                                halfA.secondDelay.getLength(), halfB.secondDelay.getLength() });
 }
 
@@ -134,8 +134,9 @@ void PlateReverb::ensureScratch (int numSamples)
         rightWet.resize ((size_t) numSamples);
         crossFeedA.resize ((size_t) numSamples + 1);
         crossFeedB.resize ((size_t) numSamples + 1);
-        firstDelayedA.resize ((size_t) numSamples);
-        firstDelayedB.resize ((size_t) numSamples);
+        diffusedInput.resize ((size_t) numSamples);
+        tankFeedA.resize ((size_t) numSamples);
+        tankFeedB.resize ((size_t) numSamples);
     }
 }
 
@@ -205,8 +206,6 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
         updatePreDelaySamples();
     }
 
-    processInput (leftSamples, rightSamples, numSamples);
-
     const float g = decay.getNextValue();
     const bool dampingMoves = dampingHz.isSmoothing();
     const float dampingNow = dampingHz.getNextValue();
@@ -218,8 +217,9 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
 
     for (int start = 0; start < numSamples;)
     {
-        const int runLength = std::min (numSamples - start, tankRunLimit);
-        processTankRun (leftWet.data() + start, rightWet.data() + start, runLength, g);
+        const int runLength = std::min (numSamples - start, runLimit);
+        processRun (leftSamples + start, rightSamples + start, leftWet.data() + start, rightWet.data() + start,
+                    runLength, g);
         start += runLength;
     }
 
@@ -230,33 +230,24 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
     juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
 }
 
-void PlateReverb::processInput (const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+// Each element takes the whole run in turn, in the order a sample would pass
+// through them. Only the recursions go one sample at a time, in two loops of
+// independent chains that the processor overlaps.
+void PlateReverb::processRun (const float* leftSamples, const float* rightSamples, float* wetA, float* wetB,
+                              int numSamples, float g) noexcept
 {
-    // The pre-delay's interpolator and the low-pass are recursions: one
-    // sample at a time, side by side.
-    float* wet = leftWet.data();
-    auto preDelay = preDelayLine.beginFixedDelayRun (preDelaySamples);
-    auto lowpass = inputLowpass.beginLowpassRun();
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
-        const float delayed = preDelay.read();
-        preDelay.write (mono);
-        wet[i] = lowpass.process (delayed);
-    }
-    preDelayLine.endFixedDelayRun (preDelay);
-    inputLowpass.endLowpassRun (lowpass);
+    // What reaches the dampers left the modulated allpasses a first delay
+    // ago or more, so they need nothing from this run's input.
+    halfA.firstDelay.readAhead (wetA, numSamples);
+    halfB.firstDelay.readAhead (wetB, numSamples);
+    float* diffused = diffusedInput.data();
+    processInputAndDampers (leftSamples, rightSamples, diffused, wetA, wetB, numSamples, g);
 
-    // Nothing feeds back here, so each diffuser can take the whole block in turn.
     for (auto& diffuser : diffusers)
-        diffuser.processRun (wet, numSamples);
-}
+        diffuser.processRun (diffused, numSamples);
 
-void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, float g) noexcept
-{
-    // Each half takes the other's second-delay output of the previous sample.
-    // The run is no longer than either second delay, so all of it was written
-    // before the run began and can be read now.
+    // Each half takes the other's second-delay output of the previous sample,
+    // all of it written before the run began. [0] carries the previous run's last.
     halfA.secondDelay.readAhead (crossFeedA.data() + 1, numSamples);
     halfB.secondDelay.readAhead (crossFeedB.data() + 1, numSamples);
     crossFeedA[0] = crossFromA;
@@ -269,20 +260,16 @@ void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, floa
     crossFromA = crossFeedA[(size_t) numSamples];
     crossFromB = crossFeedB[(size_t) numSamples];
 
+    float* feedA = tankFeedA.data();
+    float* feedB = tankFeedB.data();
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x = wetA[i];
-        wetA[i] = x + crossFeedB[(size_t) i];
-        wetB[i] = x + crossFeedA[(size_t) i];
+        feedA[i] = diffused[i] + crossFeedB[(size_t) i];
+        feedB[i] = diffused[i] + crossFeedA[(size_t) i];
     }
-
-    // The dampers take what left the modulated allpasses a first delay ago or
-    // more, so within the run they do not wait for them.
-    halfA.firstDelay.readAhead (firstDelayedA.data(), numSamples);
-    halfB.firstDelay.readAhead (firstDelayedB.data(), numSamples);
-    processRecursions (wetA, wetB, numSamples, g);
-    halfA.firstDelay.writeRun (firstDelayedA.data(), numSamples);
-    halfB.firstDelay.writeRun (firstDelayedB.data(), numSamples);
+    processModulatedAllpasses (feedA, feedB, numSamples);
+    halfA.firstDelay.writeRun (feedA, numSamples);
+    halfB.firstDelay.writeRun (feedB, numSamples);
 
     halfA.allpass.processRun (wetA, numSamples);
     halfB.allpass.processRun (wetB, numSamples);
@@ -290,16 +277,34 @@ void PlateReverb::processTankRun (float* wetA, float* wetB, int numSamples, floa
     halfB.secondDelay.writeRun (wetB, numSamples);
 }
 
-void PlateReverb::processRecursions (float* wetA, float* wetB, int numSamples, float g) noexcept
+void PlateReverb::processInputAndDampers (const float* leftSamples, const float* rightSamples, float* diffused,
+                                          float* wetA, float* wetB, int numSamples, float g) noexcept
 {
-    // What cannot run as whole-run loops: the modulated allpasses' fractional
-    // reads, the dampers and the sine's phase. Their chains are independent,
-    // so one loop carries them all and the processor overlaps them. The
-    // modulated delays hold between modulation updates.
-    float* delayedA = firstDelayedA.data();
-    float* delayedB = firstDelayedB.data();
+    // The input's mono sum through the pre-delay's interpolator and the
+    // low-pass into diffused; the first delays' outputs through the dampers
+    // and the decay gain, in place in wetA and wetB.
+    auto preDelay = preDelayLine.beginFixedDelayRun (preDelaySamples);
+    auto lowpass = inputLowpass.beginLowpassRun();
     auto dampingA = halfA.damping.beginLowpassRun();
     auto dampingB = halfB.damping.beginLowpassRun();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
+        const float delayed = preDelay.read();
+        preDelay.write (mono);
+        diffused[i] = lowpass.process (delayed);
+        wetA[i] = dampingA.process (wetA[i]) * g;
+        wetB[i] = dampingB.process (wetB[i]) * g;
+    }
+    preDelayLine.endFixedDelayRun (preDelay);
+    inputLowpass.endLowpassRun (lowpass);
+    halfA.damping.endLowpassRun (dampingA);
+    halfB.damping.endLowpassRun (dampingB);
+}
+
+void PlateReverb::processModulatedAllpasses (float* feedA, float* feedB, int numSamples) noexcept
+{
+    // The delays hold between modulation updates.
     for (int start = 0; start < numSamples;)
     {
         // Both halves' sines start together at the same speed, so one serves both.
@@ -317,13 +322,8 @@ void PlateReverb::processRecursions (float* wetA, float* wetB, int numSamples, f
         auto phase = lfo.beginRun();
         for (int i = start; i < start + stretch; ++i)
         {
-            // In: the tank input at wet, the first delay's output at delayed.
-            // Out: the next first-delay input at delayed, the damped signal at wet.
-            const float damperInA = delayedA[i], damperInB = delayedB[i];
-            delayedA[i] = allpassA.process (wetA[i]);
-            delayedB[i] = allpassB.process (wetB[i]);
-            wetA[i] = dampingA.process (damperInA) * g;
-            wetB[i] = dampingB.process (damperInB) * g;
+            feedA[i] = allpassA.process (feedA[i]);
+            feedB[i] = allpassB.process (feedB[i]);
             phase.advance();
         }
         lfo.endRun (phase);
@@ -333,8 +333,6 @@ void PlateReverb::processRecursions (float* wetA, float* wetB, int numSamples, f
         samplesUntilModulation -= stretch;
         start += stretch;
     }
-    halfA.damping.endLowpassRun (dampingA);
-    halfB.damping.endLowpassRun (dampingB);
 }
 
 //==============================================================================

@@ -57,12 +57,13 @@ private:
     };
 
     void updatePreDelaySamples() noexcept;
-    // Mono sum, pre-delay, low-pass and diffusers into leftWet.
-    void processInput (const float* leftSamples, const float* rightSamples, int numSamples) noexcept;
-    // One run of the tank, no longer than tankRunLimit: wetA holds the
-    // diffused input on entry and leaves with half A's output, wetB with half B's.
-    void processTankRun (float* wetA, float* wetB, int numSamples, float g) noexcept;
-    void processRecursions (float* wetA, float* wetB, int numSamples, float g) noexcept;
+    // One run of at most runLimit samples: the plate's answer to the input
+    // samples, half A's into wetA and half B's into wetB.
+    void processRun (const float* leftSamples, const float* rightSamples, float* wetA, float* wetB, int numSamples,
+                     float g) noexcept;
+    void processInputAndDampers (const float* leftSamples, const float* rightSamples, float* diffused, float* wetA,
+                                 float* wetB, int numSamples, float g) noexcept;
+    void processModulatedAllpasses (float* feedA, float* feedB, int numSamples) noexcept;
     // Prepare time: tank lengths, dampers' rate and modulation for sampleRate.
     void buildTank();
 
@@ -87,13 +88,12 @@ private:
     float crossFromA = 0.0f, crossFromB = 0.0f;
     // The shortest tank delay: within a run that long, every sample the
     // dampers and the cross-feed take was written before the run began.
-    int tankRunLimit = 1;
+    int runLimit = 1;
 
     std::vector<float> leftWet, rightWet;
-    // Per tank run: the cross-feed of the previous sample at [0], then this run's.
-    std::vector<float> crossFeedA, crossFeedB;
-    // Per tank run: what leaves the first delays, then what goes in.
-    std::vector<float> firstDelayedA, firstDelayedB;
+    // Per run: the diffused input; each half's cross-feed (the previous
+    // sample's at [0]); what goes into each half's first delay.
+    std::vector<float> diffusedInput, crossFeedA, crossFeedB, tankFeedA, tankFeedB;
 };
 
 // Type 4, "Reverb": Pre, Decay, Damp, Mix. The dry signal passes at unity and
