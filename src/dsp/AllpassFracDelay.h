@@ -160,20 +160,79 @@ public:
         previousOutput = cursor.tapState;
     }
 
-private:
-    template <bool settleOnWholeSamples>
-    float read (float delaySamples, float linearShare, float& tapState) const noexcept
+    // A run of plain allpass reads (as readFractional) at one delay, each
+    // followed by one write, for lines whose delay only changes between runs.
+    // The positions and the interpolator memory live in the run object, so a
+    // loop keeps them in registers instead of going through memory every
+    // sample. Take it with beginFixedDelayRun, then per sample read() and
+    // write(), and hand it back with endFixedDelayRun; the line is the same
+    // as after as many readFractional/write pairs.
+    class FixedDelayRun
     {
-        return read<settleOnWholeSamples> (buffer.data(), length, writePos, delaySamples, linearShare, tapState);
+    public:
+        float read() noexcept
+        {
+            const float y = eta * data[newer] + data[older] - eta * tapState;
+            tapState = y + 1.0e-25f;
+            return y;
+        }
+
+        void write (float x) noexcept
+        {
+            data[writePos] = x;
+            if (++writePos == length)
+            {
+                writePos = 0;
+                wrapped = true;
+            }
+            if (++newer == length)
+                newer = 0;
+            if (++older == length)
+                older = 0;
+        }
+
+    private:
+        friend class AllpassFracDelay;
+        float* data = nullptr;
+        size_t length = 0, writePos = 0, newer = 0, older = 0;
+        float eta = 1.0f, tapState = 0.0f;
+        bool wrapped = false;
+    };
+
+    // The line must be allocated.
+    FixedDelayRun beginFixedDelayRun (float delaySamples) noexcept
+    {
+        const auto taps = tapsFor (length, writePos, delaySamples);
+        FixedDelayRun run;
+        run.data = buffer.data();
+        run.length = (size_t) length;
+        run.writePos = (size_t) writePos;
+        run.newer = (size_t) taps.newer;
+        run.older = (size_t) taps.older;
+        run.eta = taps.eta;
+        run.tapState = previousOutput;
+        run.wrapped = wrapped;
+        return run;
     }
 
-    template <bool settleOnWholeSamples>
-    static float read (const float* ring, int ringLength, int position, float delaySamples, float linearShare,
-                       float& tapState) noexcept
+    void endFixedDelayRun (const FixedDelayRun& run) noexcept
     {
-        if (ringLength == 0)
-            return 0.0f;
+        writePos = (int) run.writePos;
+        wrapped = run.wrapped;
+        previousOutput = run.tapState;
+    }
 
+private:
+    struct Taps
+    {
+        int newer, older;
+        float eta;
+    };
+
+    // The two slots a read at delaySamples takes (the delay clamped into the
+    // ring, NaN read as 0) and the weight of the newer one.
+    static Taps tapsFor (int ringLength, int position, float delaySamples) noexcept
+    {
         const float maxDelay = (float) (ringLength - 1);
         if (! (delaySamples >= 0.0f))
             delaySamples = 0.0f;
@@ -189,6 +248,23 @@ private:
         int older = newer - 1;
         if (older < 0)
             older += ringLength;
+        return { newer, older, eta };
+    }
+
+    template <bool settleOnWholeSamples>
+    float read (float delaySamples, float linearShare, float& tapState) const noexcept
+    {
+        return read<settleOnWholeSamples> (buffer.data(), length, writePos, delaySamples, linearShare, tapState);
+    }
+
+    template <bool settleOnWholeSamples>
+    static float read (const float* ring, int ringLength, int position, float delaySamples, float linearShare,
+                       float& tapState) noexcept
+    {
+        if (ringLength == 0)
+            return 0.0f;
+
+        const auto [newer, older, eta] = tapsFor (ringLength, position, delaySamples);
 
         float y = 0.0f;
         if constexpr (settleOnWholeSamples)

@@ -40,15 +40,30 @@ public:
     void clear() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
     int getLength() const noexcept { return (int) ring.size(); }
 
-    float process (float x) noexcept
+    // In place. Within a stretch that does not cross the ring's end every
+    // sample reads and writes its own slot, so the stretch has no dependency
+    // inside and runs as one vector loop.
+    void processRun (float* samples, int numSamples) noexcept
     {
-        const float delayed = ring[(size_t) position];
-        // The offset keeps the ring out of denormals as the tail dies away.
-        const float stored = x + coefficient * delayed + 1.0e-25f;
-        ring[(size_t) position] = stored;
-        if (++position >= (int) ring.size())
-            position = 0;
-        return delayed - coefficient * stored;
+        const float c = coefficient;
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - position);
+            float* slots = ring.data() + position;
+            for (int i = 0; i < stretch; ++i)
+            {
+                const float delayed = slots[i];
+                // The offset keeps the ring out of denormals as the tail dies away.
+                const float stored = samples[i] + c * delayed + 1.0e-25f;
+                slots[i] = stored;
+                samples[i] = delayed - c * stored;
+            }
+            samples += stretch;
+            numSamples -= stretch;
+            position += stretch;
+            if (position >= (int) ring.size())
+                position = 0;
+        }
     }
 
 private:
@@ -70,16 +85,50 @@ public:
 
     void clear() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
 
-    float process (float x) noexcept
+    int getLength() const noexcept { return (int) ring.size(); }
+
+    // A run goes through in two steps, so the outputs are there before the
+    // inputs are known: readAhead gives the next numSamples outputs (at most
+    // a ring length of them, all written earlier), writeRun then stores the
+    // run's inputs.
+    void readAhead (float* out, int numSamples) const noexcept
     {
-        const float delayed = ring[(size_t) position];
-        ring[(size_t) position] = x;
-        if (++position >= (int) ring.size())
-            position = 0;
-        return delayed;
+        int from = position;
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - from);
+            std::copy (ring.data() + from, ring.data() + from + stretch, out);
+            out += stretch;
+            numSamples -= stretch;
+            from = 0;
+        }
+    }
+
+    void writeRun (const float* samples, int numSamples) noexcept
+    {
+        forEachStretch (numSamples, [&] (float* slots, int stretch)
+        {
+            std::copy (samples, samples + stretch, slots);
+            samples += stretch;
+        });
     }
 
 private:
+    // Splits a run at the ring's end and moves the position past it.
+    template <typename Stretch>
+    void forEachStretch (int numSamples, Stretch&& stretchAt) noexcept
+    {
+        while (numSamples > 0)
+        {
+            const int stretch = std::min (numSamples, (int) ring.size() - position);
+            stretchAt (ring.data() + position, stretch);
+            numSamples -= stretch;
+            position += stretch;
+            if (position >= (int) ring.size())
+                position = 0;
+        }
+    }
+
     std::vector<float> ring;
     int position = 0;
 };
@@ -107,13 +156,36 @@ public:
         return swingSamples * modulation + ((float) length - swingSamples);
     }
 
-    float process (float x, float delaySamples) noexcept
+    // The allpass over a run at one delay, with the line's positions and
+    // interpolator memory in registers. The fractional read is a recursion,
+    // so this goes one sample at a time: run it beside other recursions to
+    // overlap them. beginRun, process per sample, endRun.
+    class Run
     {
-        const float delayed = line.readFractional (delaySamples);
-        const float stored = x + coefficient * delayed;
-        line.write (stored);
-        return delayed - coefficient * stored;
+    public:
+        float process (float x) noexcept
+        {
+            const float delayed = line.read();
+            const float stored = x + coefficient * delayed;
+            line.write (stored);
+            return delayed - coefficient * stored;
+        }
+
+    private:
+        friend class PlateModulatedAllpass;
+        AllpassFracDelay::FixedDelayRun line;
+        float coefficient = 0.0f;
+    };
+
+    Run beginRun (float delaySamples) noexcept
+    {
+        Run run;
+        run.line = line.beginFixedDelayRun (delaySamples);
+        run.coefficient = coefficient;
+        return run;
     }
+
+    void endRun (const Run& run) noexcept { line.endFixedDelayRun (run.line); }
 
 private:
     AllpassFracDelay line;
@@ -147,12 +219,32 @@ public:
         return std::abs (v) <= 1.0e-8f ? 0.0f : v;
     }
 
-    void advance() noexcept
+    // Steps the phase over a run with it in a register; one sum per sample,
+    // as the plate was voiced. Hand it back with endRun.
+    class Run
     {
-        phase += increment;
-        while (phase > 1.0f)
-            phase -= 1.0f;
+    public:
+        void advance() noexcept
+        {
+            phase += increment;
+            while (phase > 1.0f)
+                phase -= 1.0f;
+        }
+
+    private:
+        friend class PlateLfo;
+        float increment = 0.0f, phase = 0.0f;
+    };
+
+    Run beginRun() const noexcept
+    {
+        Run run;
+        run.increment = increment;
+        run.phase = phase;
+        return run;
     }
+
+    void endRun (const Run& run) noexcept { phase = run.phase; }
 
 private:
     static constexpr size_t tableSize = 258;

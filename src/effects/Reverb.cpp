@@ -99,6 +99,8 @@ void PlateReverb::buildTank()
                                                                  * (sampleRate / designRate)));
     samplesUntilModulation = 0;
     crossFromA = crossFromB = 0.0f;
+    runLimit = std::min ({ halfA.firstDelay.getLength(), halfB.firstDelay.getLength(),
+                               halfA.secondDelay.getLength(), halfB.secondDelay.getLength() });
 }
 
 void PlateReverb::setSampleRate (float newSampleRate)
@@ -130,6 +132,11 @@ void PlateReverb::ensureScratch (int numSamples)
     {
         leftWet.resize ((size_t) numSamples);
         rightWet.resize ((size_t) numSamples);
+        crossFeedA.resize ((size_t) numSamples + 1);
+        crossFeedB.resize ((size_t) numSamples + 1);
+        diffusedInput.resize ((size_t) numSamples);
+        tankFeedA.resize ((size_t) numSamples);
+        tankFeedB.resize ((size_t) numSamples);
     }
 }
 
@@ -199,18 +206,6 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
         updatePreDelaySamples();
     }
 
-    // Input side: mono sum, pre-delay, low-pass, diffusers; kept in leftWet.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
-        float x = preDelayLine.readFractional (preDelaySamples);
-        preDelayLine.write (mono);
-        x = inputLowpass.processLowpass (x);
-        for (auto& diffuser : diffusers)
-            x = diffuser.process (x);
-        leftWet[(size_t) i] = x;
-    }
-
     const float g = decay.getNextValue();
     const bool dampingMoves = dampingHz.isSmoothing();
     const float dampingNow = dampingHz.getNextValue();
@@ -220,7 +215,97 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
         halfB.damping.setCutoff (dampingNow);
     }
 
+    for (int start = 0; start < numSamples;)
+    {
+        const int runLength = std::min (numSamples - start, runLimit);
+        processRun (leftSamples + start, rightSamples + start, leftWet.data() + start, rightWet.data() + start,
+                    runLength, g);
+        start += runLength;
+    }
+
+    juce::FloatVectorOperations::multiply (leftWet.data(), wetMakeUp, numSamples);
+    juce::FloatVectorOperations::multiply (rightWet.data(), wetMakeUp, numSamples);
+    wetGain.apply (leftWet.data(), rightWet.data(), numSamples, mix.getNextValue());
+    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
+    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+}
+
+// Each element takes the whole run in turn, in the order a sample would pass
+// through them. Only the recursions go one sample at a time, in two loops of
+// independent chains that the processor overlaps.
+void PlateReverb::processRun (const float* leftSamples, const float* rightSamples, float* wetA, float* wetB,
+                              int numSamples, float g) noexcept
+{
+    // What reaches the dampers left the modulated allpasses a first delay
+    // ago or more, so they need nothing from this run's input.
+    halfA.firstDelay.readAhead (wetA, numSamples);
+    halfB.firstDelay.readAhead (wetB, numSamples);
+    float* diffused = diffusedInput.data();
+    processInputAndDampers (leftSamples, rightSamples, diffused, wetA, wetB, numSamples, g);
+
+    for (auto& diffuser : diffusers)
+        diffuser.processRun (diffused, numSamples);
+
+    // Each half takes the other's second-delay output of the previous sample,
+    // all of it written before the run began. [0] carries the previous run's last.
+    halfA.secondDelay.readAhead (crossFeedA.data() + 1, numSamples);
+    halfB.secondDelay.readAhead (crossFeedB.data() + 1, numSamples);
+    crossFeedA[0] = crossFromA;
+    crossFeedB[0] = crossFromB;
+    for (int i = 1; i <= numSamples; ++i)
+    {
+        crossFeedA[(size_t) i] = crossFeedA[(size_t) i] * g + 1.0e-25f;
+        crossFeedB[(size_t) i] = crossFeedB[(size_t) i] * g + 1.0e-25f;
+    }
+    crossFromA = crossFeedA[(size_t) numSamples];
+    crossFromB = crossFeedB[(size_t) numSamples];
+
+    float* feedA = tankFeedA.data();
+    float* feedB = tankFeedB.data();
     for (int i = 0; i < numSamples; ++i)
+    {
+        feedA[i] = diffused[i] + crossFeedB[(size_t) i];
+        feedB[i] = diffused[i] + crossFeedA[(size_t) i];
+    }
+    processModulatedAllpasses (feedA, feedB, numSamples);
+    halfA.firstDelay.writeRun (feedA, numSamples);
+    halfB.firstDelay.writeRun (feedB, numSamples);
+
+    halfA.allpass.processRun (wetA, numSamples);
+    halfB.allpass.processRun (wetB, numSamples);
+    halfA.secondDelay.writeRun (wetA, numSamples);
+    halfB.secondDelay.writeRun (wetB, numSamples);
+}
+
+void PlateReverb::processInputAndDampers (const float* leftSamples, const float* rightSamples, float* diffused,
+                                          float* wetA, float* wetB, int numSamples, float g) noexcept
+{
+    // The input's mono sum through the pre-delay's interpolator and the
+    // low-pass into diffused; the first delays' outputs through the dampers
+    // and the decay gain, in place in wetA and wetB.
+    auto preDelay = preDelayLine.beginFixedDelayRun (preDelaySamples);
+    auto lowpass = inputLowpass.startBlock();
+    auto dampingA = halfA.damping.startBlock();
+    auto dampingB = halfB.damping.startBlock();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mono = (leftSamples[i] + rightSamples[i]) * 0.5f;
+        const float delayed = preDelay.read();
+        preDelay.write (mono);
+        diffused[i] = lowpass.processLowpass (delayed);
+        wetA[i] = dampingA.processLowpass (wetA[i]) * g;
+        wetB[i] = dampingB.processLowpass (wetB[i]) * g;
+    }
+    preDelayLine.endFixedDelayRun (preDelay);
+    inputLowpass.finishBlock (lowpass);
+    halfA.damping.finishBlock (dampingA);
+    halfB.damping.finishBlock (dampingB);
+}
+
+void PlateReverb::processModulatedAllpasses (float* feedA, float* feedB, int numSamples) noexcept
+{
+    // The delays hold between modulation updates.
+    for (int start = 0; start < numSamples;)
     {
         // Both halves' sines start together at the same speed, so one serves both.
         if (samplesUntilModulation == 0)
@@ -230,34 +315,24 @@ void PlateReverb::process (float* leftSamples, float* rightSamples, int numSampl
             modulatedDelayB = halfB.modulatedAllpass.delayFor (modulation);
             samplesUntilModulation = samplesPerModulationUpdate;
         }
-        --samplesUntilModulation;
-        lfo.advance();
+        const int stretch = std::min (numSamples - start, samplesUntilModulation);
 
-        const float x = leftWet[(size_t) i];
+        auto allpassA = halfA.modulatedAllpass.beginRun (modulatedDelayA);
+        auto allpassB = halfB.modulatedAllpass.beginRun (modulatedDelayB);
+        auto phase = lfo.beginRun();
+        for (int i = start; i < start + stretch; ++i)
+        {
+            feedA[i] = allpassA.process (feedA[i]);
+            feedB[i] = allpassB.process (feedB[i]);
+            phase.advance();
+        }
+        lfo.endRun (phase);
+        halfA.modulatedAllpass.endRun (allpassA);
+        halfB.modulatedAllpass.endRun (allpassB);
 
-        float a = halfA.modulatedAllpass.process (x + crossFromB, modulatedDelayA);
-        a = halfA.firstDelay.process (a);
-        a = halfA.damping.processLowpass (a);
-        const float outA = halfA.allpass.process (a * g);
-
-        float b = halfB.modulatedAllpass.process (x + crossFromA, modulatedDelayB);
-        b = halfB.firstDelay.process (b);
-        b = halfB.damping.processLowpass (b);
-        const float outB = halfB.allpass.process (b * g);
-
-        // Each half feeds the other: the figure eight.
-        crossFromA = halfA.secondDelay.process (outA) * g + 1.0e-25f;
-        crossFromB = halfB.secondDelay.process (outB) * g + 1.0e-25f;
-
-        leftWet[(size_t) i] = outA;
-        rightWet[(size_t) i] = outB;
+        samplesUntilModulation -= stretch;
+        start += stretch;
     }
-
-    juce::FloatVectorOperations::multiply (leftWet.data(), wetMakeUp, numSamples);
-    juce::FloatVectorOperations::multiply (rightWet.data(), wetMakeUp, numSamples);
-    wetGain.apply (leftWet.data(), rightWet.data(), numSamples, mix.getNextValue());
-    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
-    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
 }
 
 //==============================================================================

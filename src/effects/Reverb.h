@@ -57,6 +57,13 @@ private:
     };
 
     void updatePreDelaySamples() noexcept;
+    // One run of at most runLimit samples: the plate's answer to the input
+    // samples, half A's into wetA and half B's into wetB.
+    void processRun (const float* leftSamples, const float* rightSamples, float* wetA, float* wetB, int numSamples,
+                     float g) noexcept;
+    void processInputAndDampers (const float* leftSamples, const float* rightSamples, float* diffused, float* wetA,
+                                 float* wetB, int numSamples, float g) noexcept;
+    void processModulatedAllpasses (float* feedA, float* feedB, int numSamples) noexcept;
     // Prepare time: tank lengths, dampers' rate and modulation for sampleRate.
     void buildTank();
 
@@ -79,8 +86,14 @@ private:
     RampedValue decay { 0.81f };
     RampedValue dampingHz { 0.0f };
     float crossFromA = 0.0f, crossFromB = 0.0f;
+    // The shortest tank delay: within a run that long, every sample the
+    // dampers and the cross-feed take was written before the run began.
+    int runLimit = 1;
 
     std::vector<float> leftWet, rightWet;
+    // Per run: the diffused input; each half's cross-feed (the previous
+    // sample's at [0]); what goes into each half's first delay.
+    std::vector<float> diffusedInput, crossFeedA, crossFeedB, tankFeedA, tankFeedB;
 };
 
 // Type 4, "Reverb": Pre, Decay, Damp, Mix. The dry signal passes at unity and

@@ -137,6 +137,49 @@ TEST (AllpassFracDelay, ClearSilencesTheLineAndItsAllpassMemory)
         ASSERT_NEAR (y, 0.0f, 1.0e-20f);
 }
 
+// A fixed-delay run is the same line as readFractional/write pairs: the same
+// outputs bit for bit at every delay (clamped ones too), across the ring's
+// wrap and from run to run, and afterwards clear() still finds everything
+// the runs wrote.
+TEST (AllpassFracDelay, FixedDelayRunsMatchReadThenWrite)
+{
+    const float longest = 440.0f;
+    const float delays[] = { 0.0f, 0.37f, 1.0f, 7.5f, longest, longest + 3.0f,
+                             std::numeric_limits<float>::quiet_NaN(), 129.25f };
+    const int runLengths[] = { 1, 13, 300, 57, 441, 2 };
+    const auto in = makeNoise (3000, 7);
+
+    AllpassFracDelay perSample, inRuns;
+    perSample.allocate (0.01f, 44100.0f);
+    inRuns.allocate (0.01f, 44100.0f);
+    ASSERT_EQ ((float) perSample.getLength() - 1.0f, longest);
+
+    size_t done = 0;
+    for (size_t runIndex = 0; done < in.size(); ++runIndex)
+    {
+        const float delay = delays[runIndex % std::size (delays)];
+        const size_t length = std::min ((size_t) runLengths[runIndex % std::size (runLengths)], in.size() - done);
+        auto run = inRuns.beginFixedDelayRun (delay);
+        for (size_t i = done; i < done + length; ++i)
+        {
+            const float expected = perSample.readFractional (delay);
+            perSample.write (in[i]);
+            ASSERT_EQ (run.read(), expected) << "sample " << i << ", delay " << delay;
+            run.write (in[i]);
+        }
+        inRuns.endFixedDelayRun (run);
+        done += length;
+    }
+    EXPECT_EQ (inRuns.readFractional (3.5f), perSample.readFractional (3.5f));
+
+    inRuns.clear();
+    for (int i = 0; i < inRuns.getLength(); ++i)
+    {
+        ASSERT_LT (std::abs (inRuns.readFractional ((float) i)), 1.0e-20f) << "read " << i;
+        inRuns.write (0.0f);
+    }
+}
+
 // clear() zeroes only what was written since the last clear; whatever was
 // written before (a part of the ring, the whole ring once or several times
 // over), and whether a same-size allocate or clear() empties it, every read

@@ -138,6 +138,44 @@ TEST (ReverbPlate, DiffuserLengthsFollowTheRate)
     }
 }
 
+// The plate works through a block in runs, split where a ring wraps and
+// where the tank's cross-feed would need samples not yet written. Where those
+// splits fall must not be heard: with the controls at rest, one-sample blocks
+// and long odd ones give the same bits. The rates put the splits inside
+// blocks (at 8 kHz the shorter second delay is 573 samples, at 1 kHz 71, with
+// diffusers of 2 to 8 samples and a modulation update every sample).
+TEST (ReverbPlate, BlockSizeDoesNotChangeTheSound)
+{
+    const auto render = [] (float rate, int blockSize)
+    {
+        PlateReverb plate (rate);
+        plate.reset();
+        const int numSamples = (int) rate * 3;
+        plate.ensureScratch (blockSize);
+        juce::Random random (5);
+        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
+        for (int i = 0; i < numSamples / 3; ++i)
+        {
+            left[(size_t) i] = random.nextFloat() - 0.5f;
+            right[(size_t) i] = random.nextFloat() - 0.5f;
+        }
+        for (int start = 0; start < numSamples; start += blockSize)
+            plate.process (left.data() + start, right.data() + start, std::min (blockSize, numSamples - start));
+        return std::make_pair (left, right);
+    };
+
+    for (const float rate : { 1000.0f, 8000.0f, 48000.0f })
+    {
+        const auto reference = render (rate, 1);
+        for (const int blockSize : { 4096, 1037 })
+        {
+            const auto blocks = render (rate, blockSize);
+            EXPECT_TRUE (blocks.first == reference.first) << rate << " Hz, blocks of " << blockSize;
+            EXPECT_TRUE (blocks.second == reference.second) << rate << " Hz, blocks of " << blockSize;
+        }
+    }
+}
+
 // Every memory is emptied, the pre-delay and diffusers too: nothing of what
 // was playing when the Reverb was left comes back when it is chosen again.
 TEST (ReverbReset, ForgetsEverythingItHeard)
