@@ -1,4 +1,5 @@
 #include "effects/Chorus.h"
+#include "dsp/Float4.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ void ChorusKernel::finishBlock (const BlockState& state) noexcept
     feedbackHighpass.finishBlock (state.feedbackHighpass);
 }
 
-inline float ChorusKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+inline void ChorusKernel::updateDelay (BlockState& state, float phase) const noexcept
 {
     // The countdown runs across blocks, so odd block sizes do not shift the updates.
     if (--state.updateCountdown < 1)
@@ -82,6 +83,11 @@ inline float ChorusKernel::renderSample (BlockState& state, float x, float phase
         const float t = ModulationLaws::triangle (phase);
         state.heldDelay = t * t * state.sweep + baseDelay;
     }
+}
+
+inline float ChorusKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+{
+    updateDelay (state, phase);
     const float voice = state.line.readFractional (state.heldDelay);
     state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
                       + state.inputLowpass.processLowpass (x));
@@ -99,13 +105,38 @@ void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, in
 void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
                                   const float* const* phase, float* const* wet, int numSamples) noexcept
 {
-    auto leftState = left.startBlock();
-    auto rightState = right.startBlock();
+    auto l = left.startBlock();
+    auto r = right.startBlock();
+
+    // The four one-poles step together in vector lanes: both sides' input
+    // low-passes, then both sides' feedback high-passes (a high-pass being
+    // its input minus the low-pass of it).
+    OnePoleTpt::RunningOf<Float4> filters {
+        Float4 { l.inputLowpass.coefficient, r.inputLowpass.coefficient, l.feedbackHighpass.coefficient,
+                 r.feedbackHighpass.coefficient },
+        Float4 { l.inputLowpass.state, r.inputLowpass.state, l.feedbackHighpass.state, r.feedbackHighpass.state }
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
-        wet[0][i] = left.renderSample (leftState, x[0][i], phase[0][i]);
-        wet[1][i] = right.renderSample (rightState, x[1][i], phase[1][i]);
+        left.updateDelay (l, phase[0][i]);
+        right.updateDelay (r, phase[1][i]);
+        const float leftVoice = l.line.readFractional (l.heldDelay);
+        const float rightVoice = r.line.readFractional (r.heldDelay);
+
+        const Float4 in { x[0][i], x[1][i], l.feedback * leftVoice, r.feedback * rightVoice };
+        const Float4 lowpassed = filters.processLowpass (in);
+        l.line.write ((in[2] - lowpassed[2]) + lowpassed[0]);
+        r.line.write ((in[3] - lowpassed[3]) + lowpassed[1]);
+
+        wet[0][i] = voiceLevel * leftVoice;
+        wet[1][i] = voiceLevel * rightVoice;
     }
-    left.finishBlock (leftState);
-    right.finishBlock (rightState);
+
+    l.inputLowpass.state = filters.state[0];
+    r.inputLowpass.state = filters.state[1];
+    l.feedbackHighpass.state = filters.state[2];
+    r.feedbackHighpass.state = filters.state[3];
+    left.finishBlock (l);
+    right.finishBlock (r);
 }

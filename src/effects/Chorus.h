@@ -29,7 +29,8 @@ public:
     // Both channels in one pass, sample by sample side by side: each
     // kernel's filters and interpolator are chains of dependent operations,
     // and two independent chains at once keep the CPU busy while either
-    // waits. Each side computes exactly what its own renderWet would.
+    // waits; the four filters share vector instructions. Each side computes
+    // exactly what its own renderWet would.
     static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
                                const float* const* phase, float* const* wet, int numSamples) noexcept;
 
@@ -45,6 +46,7 @@ private:
     };
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
+    void updateDelay (BlockState& state, float phase) const noexcept;
     float renderSample (BlockState& state, float x, float phase) const noexcept;
 
     float baseDelay = 0.0f;  // samples
