@@ -121,33 +121,70 @@ bool SimpleDelayChannel::isGliding() const noexcept
 
 void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
 {
+    if (! renderRepeats (samples, numSamples))
+        return;
+    if (startHicut())
+        hicut.processLowpass (wet.data(), numSamples);
+    mixRepeats (samples, numSamples);
+}
+
+void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                                      float* rightSamples, int numSamples) noexcept
+{
+    const bool leftHeard = left.renderRepeats (leftSamples, numSamples);
+    const bool rightHeard = right.renderRepeats (rightSamples, numSamples);
+    const bool leftFiltered = leftHeard && left.startHicut();
+    const bool rightFiltered = rightHeard && right.startHicut();
+    if (leftFiltered && rightFiltered)
+    {
+        OnePoleTpt::processLowpassPair (left.hicut, right.hicut, left.wet.data(), right.wet.data(), numSamples);
+    }
+    else
+    {
+        if (leftFiltered)
+            left.hicut.processLowpass (left.wet.data(), numSamples);
+        if (rightFiltered)
+            right.hicut.processLowpass (right.wet.data(), numSamples);
+    }
+    if (leftHeard)
+        left.mixRepeats (leftSamples, numSamples);
+    if (rightHeard)
+        right.mixRepeats (rightSamples, numSamples);
+}
+
+bool SimpleDelayChannel::renderRepeats (float* samples, int numSamples) noexcept
+{
     const float loopGain = EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());
     line.glideTowards (time.getNextValue(), seconds.data(), numSamples);
     line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
 
     const auto range = juce::FloatVectorOperations::findMinAndMax (wet.data(), numSamples);
-    if (std::max (-range.getStart(), range.getEnd()) <= silenceThreshold)
-    {
-        // Nothing to hear: skip the filter and gain work, but let the ramps
-        // move on so the first repeat after silence starts where they are.
-        if (cutoff.isSmoothing())
-            hicut.setCutoff (cutoff.getNextValue());
-        if (level.isSmoothing() || panGain.isSmoothing())
-            repeatsGain.jumpTo (level.getNextValue() * panGain.getNextValue());
-        hicut.reset();
-        return;
-    }
+    if (std::max (-range.getStart(), range.getEnd()) > silenceThreshold)
+        return true;
 
+    // Nothing to hear: skip the filter and gain work, but let the ramps
+    // move on so the first repeat after silence starts where they are.
+    if (cutoff.isSmoothing())
+        hicut.setCutoff (cutoff.getNextValue());
+    if (level.isSmoothing() || panGain.isSmoothing())
+        repeatsGain.jumpTo (level.getNextValue() * panGain.getNextValue());
+    hicut.reset();
+    return false;
+}
+
+bool SimpleDelayChannel::startHicut() noexcept
+{
     if (hicutOn.load (std::memory_order_relaxed))
     {
         hicut.setCutoff (cutoff.getNextValue());
-        hicut.processLowpass (wet.data(), numSamples);
+        return true;
     }
-    else
-    {
-        hicut.reset();
-    }
+    hicut.reset();
+    return false;
+}
 
+void SimpleDelayChannel::mixRepeats (float* samples, int numSamples) noexcept
+{
     juce::FloatVectorOperations::multiply (wet.data(), repeatsMakeUp, numSamples);
     repeatsGain.apply (wet.data(), nullptr, numSamples, level.getNextValue() * panGain.getNextValue());
     juce::FloatVectorOperations::add (samples, wet.data(), numSamples);
@@ -179,7 +216,9 @@ void ZuSimpleDelayProcessor::setParameter (int index, float value)
 
 void ZuSimpleDelayProcessor::processLines (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    lines->left.process (buffer.getWritePointer (0), numSamples);
     if (buffer.getNumChannels() > 1)
-        lines->right.process (buffer.getWritePointer (1), numSamples);
+        SimpleDelayChannel::processPair (lines->left, lines->right, buffer.getWritePointer (0),
+                                         buffer.getWritePointer (1), numSamples);
+    else
+        lines->left.process (buffer.getWritePointer (0), numSamples);
 }

@@ -34,12 +34,23 @@ public:
     void startAt (float seconds) noexcept;
     void reset (float seconds) noexcept;
     void process (float* samples, int numSamples) noexcept;
+    // Both channels, each exactly as process gives it, with the two hicut
+    // filters (serial recursions) run side by side.
+    static void processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                             float* rightSamples, int numSamples) noexcept;
     bool isGliding() const noexcept;
 
     static float hicutHz (float knob) noexcept;
 
 private:
     void setRamps() noexcept;
+    // The line's repeats into wet; false, with the ramps moved on and the
+    // hicut emptied, when nothing in them can be heard.
+    bool renderRepeats (float* samples, int numSamples) noexcept;
+    // Whether the hicut runs this block (its cutoff stepped) or is emptied.
+    bool startHicut() noexcept;
+    // Make-up, level and pan, then onto the samples.
+    void mixRepeats (float* samples, int numSamples) noexcept;
 
     const bool isLeft;
     float sampleRate;
