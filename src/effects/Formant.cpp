@@ -102,23 +102,23 @@ void VowelCore::process (float* x, int numSamples, float firstPhase, float depth
         level[k] = formantLevel[k].getNextValue() * wetLevel;
     }
 
-    // Copies, not references: the stores into x could alias the filters'
-    // states, which would then be reloaded every sample.
-    auto band0 = bands[0];
-    auto band1 = bands[1];
-    auto band2 = bands[2];
+    // The three formant filters side by side in vector lanes, held in
+    // registers for the block.
+    static_assert (numFormants == 3);
+    const BiquadTdf2Lanes::Sections sections { &bands[0], &bands[1], &bands[2], nullptr };
+    BiquadTdf2Lanes filters (sections);
+    const Float4 levels { level[0], level[1], level[2], 0.0f };
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
     for (int i = 0; i < numSamples; ++i)
     {
         const float in = x[i];
-        const float wet = band0.process (in) * level[0] + band1.process (in) * level[1] + band2.process (in) * level[2];
+        const Float4 formants = filters.process (Float4 { in, in, in, in }) * levels;
+        const float wet = formants[0] + formants[1] + formants[2];
         x[i] = in * dry + wet * wetGain;
         wetGain += gains.wetStep;
     }
-    bands[0] = band0;
-    bands[1] = band1;
-    bands[2] = band2;
+    filters.storeStates (sections);
 }
 
 ZuVowelProcessor::ZuVowelProcessor()
