@@ -52,53 +52,75 @@ void FreqShiftCore::prepareBlockLength (int numSamples)
     std::fill (feedbackSignal.begin(), feedbackSignal.end(), 0.0f);
 }
 
-void FreqShiftCore::process (float* x, const float* phases, int numSamples, float feedback,
-                             const SpectralMix::BlockGains& gains) noexcept
+void FreqShiftCore::processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
+                                 const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
+                                 const SpectralMix::BlockGains& gains) noexcept
 {
+    const Pair pair { left, right, leftSamples, rightSamples, leftPhases, rightPhases };
     if (feedback > 0.0f)
-        render<true> (x, phases, numSamples, feedback, gains);
+        renderPair<true> (pair, numSamples, feedback, gains);
     else
-        render<false> (x, phases, numSamples, feedback, gains);
+        renderPair<false> (pair, numSamples, feedback, gains);
+}
+
+// The carrier is re-read every few samples from the core's own shape.
+inline float FreqShiftCore::nextCarrier (int& hold, float carrierNow, float phase) noexcept
+{
+    if (--hold >= 0)
+        return carrierNow;
+    hold = carrierHoldSamples;
+    // The carrier starts on the falling half of its cycle: the sine shape, inverted.
+    return -carrierShape.value (phase);
 }
 
 template <bool withFeedback>
-void FreqShiftCore::render (float* x, const float* phases, int numSamples, float feedback,
-                            const SpectralMix::BlockGains& gains) noexcept
+void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback,
+                                const SpectralMix::BlockGains& gains) noexcept
 {
-    float* fed = feedbackSignal.data();
+    auto& left = pair.left;
+    auto& right = pair.right;
+    float* leftFed = left.feedbackSignal.data();
+    float* rightFed = right.feedbackSignal.data();
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
 
-    // The filters and the carrier in locals for the block: the stores into
-    // x and fed could alias members, which would be reloaded every sample.
-    auto first = firstAllpass;
-    auto second = secondAllpass;
-    int hold = carrierHold;
-    float carrierNow = carrier;
+    // Both sides' allpass chains side by side in vector lanes (the upper two
+    // idle), and the carriers in locals for the block.
+    const BiquadTdf2Lanes::Sections firstSections { &left.firstAllpass, &right.firstAllpass, nullptr, nullptr };
+    const BiquadTdf2Lanes::Sections secondSections { &left.secondAllpass, &right.secondAllpass, nullptr, nullptr };
+    BiquadTdf2Lanes first (firstSections), second (secondSections);
+    int leftHold = left.carrierHold, rightHold = right.carrierHold;
+    float leftCarrier = left.carrier, rightCarrier = right.carrier;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (--hold < 0)
+        leftCarrier = left.nextCarrier (leftHold, leftCarrier, pair.leftPhases[i]);
+        rightCarrier = right.nextCarrier (rightHold, rightCarrier, pair.rightPhases[i]);
+
+        const float leftIn = pair.leftSamples[i];
+        const float rightIn = pair.rightSamples[i];
+        const float leftV = withFeedback ? leftIn + leftFed[i] : leftIn;
+        const float rightV = withFeedback ? rightIn + rightFed[i] : rightIn;
+        const Float4 shifted = second.process (first.process (Float4 { leftV, rightV, 0.0f, 0.0f }));
+        const float leftWet = shifted[0] * leftCarrier * freqShiftWetLevel;
+        const float rightWet = shifted[1] * rightCarrier * freqShiftWetLevel;
+        if (withFeedback)
         {
-            hold = carrierHoldSamples;
-            // The carrier starts on the falling half of its cycle: the sine shape, inverted.
-            carrierNow = -carrierShape.value (phases[i]);
+            leftFed[i] = softClip (leftWet * feedback);
+            rightFed[i] = softClip (rightWet * feedback);
         }
 
-        const float in = x[i];
-        const float v = withFeedback ? in + fed[i] : in;
-        const float wet = second.process (first.process (v)) * carrierNow * freqShiftWetLevel;
-        if (withFeedback)
-            fed[i] = softClip (wet * feedback);
-
-        x[i] = in * dry + wet * wetGain;
+        pair.leftSamples[i] = leftIn * dry + leftWet * wetGain;
+        pair.rightSamples[i] = rightIn * dry + rightWet * wetGain;
         wetGain += gains.wetStep;
     }
 
-    firstAllpass = first;
-    secondAllpass = second;
-    carrierHold = hold;
-    carrier = carrierNow;
+    first.storeStates (firstSections);
+    second.storeStates (secondSections);
+    left.carrierHold = leftHold;
+    right.carrierHold = rightHold;
+    left.carrier = leftCarrier;
+    right.carrier = rightCarrier;
 }
 
 ZuFreqShifterProcessor::ZuFreqShifterProcessor()
@@ -181,6 +203,6 @@ void ZuFreqShifterProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         return;
 
     const auto gains = mix.nextBlock (numSamples);
-    left->process (buffer.getWritePointer (0), phases.left, numSamples, feedback, gains);
-    right->process (buffer.getWritePointer (1), phases.right, numSamples, feedback, gains);
+    FreqShiftCore::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), phases.left,
+                                phases.right, numSamples, feedback, gains);
 }

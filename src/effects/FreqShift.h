@@ -24,13 +24,27 @@ public:
     // from silence, since the loop is one block long.
     void prepareBlockLength (int numSamples);
 
-    void process (float* x, const float* phases, int numSamples, float feedback,
-                  const SpectralMix::BlockGains& gains) noexcept;
+    // Both sides of a block, side by side: each side's allpass chain is a
+    // serial recursion, and the two share vector instructions.
+    static void processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
+                             const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
+                             const SpectralMix::BlockGains& gains) noexcept;
 
 private:
+    struct Pair
+    {
+        FreqShiftCore& left;
+        FreqShiftCore& right;
+        float* leftSamples;
+        float* rightSamples;
+        const float* leftPhases;
+        const float* rightPhases;
+    };
+
     template <bool withFeedback>
-    void render (float* x, const float* phases, int numSamples, float feedback,
-                 const SpectralMix::BlockGains& gains) noexcept;
+    static void renderPair (const Pair& pair, int numSamples, float feedback,
+                            const SpectralMix::BlockGains& gains) noexcept;
+    float nextCarrier (int& hold, float carrierNow, float phase) noexcept;
 
     BiquadTdf2 firstAllpass, secondAllpass;
     ShapeLfo carrierShape; // bipolar sine
