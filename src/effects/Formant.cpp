@@ -79,8 +79,7 @@ void VowelCore::tuneBand (int formant, float centreHz) noexcept
     bands[(size_t) formant].setCoefficients (b * g, 0.0f, -b * g, 2.0f * (w2 - 1.0f) * g, (1.0f - b + w2) * g);
 }
 
-void VowelCore::process (float* x, int numSamples, float firstPhase, float depth, int baseVowel,
-                         const SpectralMix::BlockGains& gains) noexcept
+Float4 VowelCore::startBlock (float firstPhase, float depth, int baseVowel) noexcept
 {
     const float lfoValue = depth * vowelLfo.value (firstPhase);
     const int index = ((int) std::nearbyint (16.0f * lfoValue) + baseVowel) % numVowels;
@@ -94,31 +93,45 @@ void VowelCore::process (float* x, int numSamples, float firstPhase, float depth
         lastIndex = index;
     }
 
-    std::array<float, numFormants> level {};
+    static_assert (numFormants == 3);
+    Float4 level {};
     for (size_t k = 0; k < numFormants; ++k)
     {
         if (formantFrequency[k].isSmoothing())
             tuneBand ((int) k, formantFrequency[k].getNextValue());
         level[k] = formantLevel[k].getNextValue() * wetLevel;
     }
+    return level;
+}
 
-    // The three formant filters side by side in vector lanes, held in
-    // registers for the block.
-    static_assert (numFormants == 3);
-    const BiquadTdf2Lanes::Sections sections { &bands[0], &bands[1], &bands[2], nullptr };
-    BiquadTdf2Lanes filters (sections);
-    const Float4 levels { level[0], level[1], level[2], 0.0f };
+void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSamples, float* rightSamples,
+                             int numSamples, const float* firstPhases, float depth, int baseVowel,
+                             const SpectralMix::BlockGains& gains) noexcept
+{
+    const Float4 leftLevels = left.startBlock (firstPhases[0], depth, baseVowel);
+    const Float4 rightLevels = right.startBlock (firstPhases[1], depth, baseVowel);
+
+    // Each side's three formant filters side by side in vector lanes, the
+    // two sides' chains interleaved, all held in registers for the block.
+    const BiquadTdf2Lanes::Sections leftSections { &left.bands[0], &left.bands[1], &left.bands[2], nullptr };
+    const BiquadTdf2Lanes::Sections rightSections { &right.bands[0], &right.bands[1], &right.bands[2], nullptr };
+    BiquadTdf2Lanes leftFilters (leftSections), rightFilters (rightSections);
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
     for (int i = 0; i < numSamples; ++i)
     {
-        const float in = x[i];
-        const Float4 formants = filters.process (Float4 { in, in, in, in }) * levels;
-        const float wet = formants[0] + formants[1] + formants[2];
-        x[i] = in * dry + wet * wetGain;
+        const float leftIn = leftSamples[i];
+        const float rightIn = rightSamples[i];
+        const Float4 leftFormants = leftFilters.process (Float4 { leftIn, leftIn, leftIn, leftIn }) * leftLevels;
+        const Float4 rightFormants = rightFilters.process (Float4 { rightIn, rightIn, rightIn, rightIn }) * rightLevels;
+        const float leftWet = leftFormants[0] + leftFormants[1] + leftFormants[2];
+        const float rightWet = rightFormants[0] + rightFormants[1] + rightFormants[2];
+        leftSamples[i] = leftIn * dry + leftWet * wetGain;
+        rightSamples[i] = rightIn * dry + rightWet * wetGain;
         wetGain += gains.wetStep;
     }
-    filters.storeStates (sections);
+    leftFilters.storeStates (leftSections);
+    rightFilters.storeStates (rightSections);
 }
 
 ZuVowelProcessor::ZuVowelProcessor()
@@ -184,6 +197,7 @@ void ZuVowelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const float depth = modDepth.getNextValue();
     const int baseVowel = vowel.load (std::memory_order_relaxed);
     const auto gains = mix.nextBlock (numSamples);
-    left->process (buffer.getWritePointer (0), numSamples, phases.left[0], depth, baseVowel, gains);
-    right->process (buffer.getWritePointer (1), numSamples, phases.right[0], depth, baseVowel, gains);
+    const float firstPhases[] = { phases.left[0], phases.right[0] };
+    VowelCore::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples,
+                            firstPhases, depth, baseVowel, gains);
 }

@@ -26,12 +26,16 @@ public:
     // Audio thread: the next block re-reads the vowel table.
     void forceRetune() noexcept { lastIndex = -1; }
 
-    // One block in place. The LFO is read once, at the block's first phase;
-    // depth scales it into up to 16 vowel steps on top of baseVowel.
-    void process (float* x, int numSamples, float firstPhase, float depth, int baseVowel,
-                  const SpectralMix::BlockGains& gains) noexcept;
+    // One block of both sides in place. Each side's LFO is read once, at
+    // its block's first phase; depth scales it into up to 16 vowel steps on
+    // top of baseVowel.
+    static void processPair (VowelCore& left, VowelCore& right, float* leftSamples, float* rightSamples,
+                             int numSamples, const float* firstPhases, float depth, int baseVowel,
+                             const SpectralMix::BlockGains& gains) noexcept;
 
 private:
+    // The vowel and the tuning for this block; the three formants' levels.
+    Float4 startBlock (float firstPhase, float depth, int baseVowel) noexcept;
     void tuneBand (int formant, float centreHz) noexcept;
 
     float sampleRate;
