@@ -88,24 +88,4 @@ inline float ChorusKernel::renderSample (BlockState& state, float x, float phase
     return voiceLevel * voice;
 }
 
-void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
-{
-    auto state = startBlock();
-    for (int i = 0; i < numSamples; ++i)
-        wet[i] = renderSample (state, x[i], phase[i]);
-    finishBlock (state);
-}
-
-void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                                  const float* const* phase, float* const* wet, int numSamples) noexcept
-{
-    auto leftState = left.startBlock();
-    auto rightState = right.startBlock();
-    for (int i = 0; i < numSamples; ++i)
-    {
-        wet[0][i] = left.renderSample (leftState, x[0][i], phase[0][i]);
-        wet[1][i] = right.renderSample (rightState, x[1][i], phase[1][i]);
-    }
-    left.finishBlock (leftState);
-    right.finishBlock (rightState);
-}
+template class BlockStateKernel<ChorusKernel>;

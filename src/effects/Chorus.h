@@ -3,11 +3,12 @@
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
+#include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
 // One channel of the Chorus: a 7 ms to 22 ms delay swept by the LFO, fed
 // with a low-passed input and a little high-passed feedback.
-class ChorusKernel
+class ChorusKernel : public BlockStateKernel<ChorusKernel>
 {
 public:
     static constexpr float minRateHz = 0.15f;
@@ -24,16 +25,10 @@ public:
     void setSampleRate (float sampleRate);
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
-    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
-
-    // Both channels in one pass, sample by sample side by side: each
-    // kernel's filters and interpolator are chains of dependent operations,
-    // and two independent chains at once keep the CPU busy while either
-    // waits. Each side computes exactly what its own renderWet would.
-    static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                               const float* const* phase, float* const* wet, int numSamples) noexcept;
 
 private:
+    friend class BlockStateKernel<ChorusKernel>;
+
     // What a block's loop works on, held in locals (see AllpassFracDelay::Cursor).
     struct BlockState
     {
@@ -57,6 +52,8 @@ private:
     OnePoleTpt inputLowpass;
     OnePoleTpt feedbackHighpass;
 };
+
+extern template class BlockStateKernel<ChorusKernel>;
 
 // Type 5, "Chorus": Rate, Mod, FB, Gain, D/W; Width puts the right voice
 // half an LFO cycle behind the left.
