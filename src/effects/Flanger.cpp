@@ -47,18 +47,27 @@ void FlangerKernel::clear() noexcept
     feedbackHighpass.reset();
 }
 
-void FlangerKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+FlangerKernel::BlockState FlangerKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     // The extra sample keeps the interpolated read clear of the write position
     // even at the shortest delay.
     const float shortestDelay = baseDelay + (1.0f - mod.getNextValue()) * offsetRange + 1.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float t = ModulationLaws::triangle (phase[i]);
-        const float voice = line.readFractional (t * t * sweepDepth + shortestDelay);
-        line.write (feedbackHighpass.processHighpass (fb * voice) + x[i]);
-        wet[i] = flangerVoiceLevel * voice;
-    }
+    return { fb, shortestDelay, sweepDepth, line.startBlock(), feedbackHighpass.startBlock() };
 }
+
+void FlangerKernel::finishBlock (const BlockState& state) noexcept
+{
+    line.finishBlock (state.line);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+inline float FlangerKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+{
+    const float t = ModulationLaws::triangle (phase);
+    const float voice = state.line.readFractional (t * t * state.sweepDepth + state.shortestDelay);
+    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice) + x);
+    return flangerVoiceLevel * voice;
+}
+
+template class BlockStateKernel<FlangerKernel>;
