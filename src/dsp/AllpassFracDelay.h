@@ -122,6 +122,11 @@ public:
             return AllpassFracDelay::read<false> (data, length, writePos, delaySamples, 0.0f, tapState);
         }
 
+        float readBlended (float delaySamples, float linearShare) noexcept
+        {
+            return AllpassFracDelay::read<false> (data, length, writePos, delaySamples, linearShare, tapState);
+        }
+
         void write (float x) noexcept
         {
             if (length == 0)

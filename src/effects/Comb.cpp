@@ -49,23 +49,33 @@ void CombKernel::clear() noexcept
     feedbackHighpass.reset();
 }
 
-void CombKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+CombKernel::BlockState CombKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     const float longestDelay = delaySeconds.getNextValue() * rate;
     const float depth = mod.getNextValue();
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float t = ModulationLaws::triangle (phase[i]);
-        const float h = t * t * depth;
-        // At fast Rates with long Delays the sweep moves the read by up to two
-        // samples per sample, where the allpass read alone pumps energy into
-        // the loop; it turns linear there (the default Rate stays below 0.04).
-        const float delay = longestDelay * (0.9f * h + 0.1f);
-        const float voice = line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - previousDelay)));
-        previousDelay = delay;
-        line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
-        wet[i] = combVoiceLevel * voice;
-    }
+    return { fb, longestDelay, depth, previousDelay, line.startBlock(), feedbackHighpass.startBlock() };
 }
+
+void CombKernel::finishBlock (const BlockState& state) noexcept
+{
+    previousDelay = state.previousDelay;
+    line.finishBlock (state.line);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+inline float CombKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+{
+    const float t = ModulationLaws::triangle (phase);
+    const float h = t * t * state.depth;
+    // At fast Rates with long Delays the sweep moves the read by up to two
+    // samples per sample, where the allpass read alone pumps energy into
+    // the loop; it turns linear there (the default Rate stays below 0.04).
+    const float delay = state.longestDelay * (0.9f * h + 0.1f);
+    const float voice = state.line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - state.previousDelay)));
+    state.previousDelay = delay;
+    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * state.feedback)) + x);
+    return combVoiceLevel * voice;
+}
+
+template class BlockStateKernel<CombKernel>;
