@@ -36,9 +36,18 @@ private:
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running feedbackHighpass;
     };
+    // The delays, how far each moved and where each read lands, a chunk ahead.
+    struct Sweep
+    {
+        float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
+        float linearShare[sweepChunk];
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
-    float renderSample (BlockState& state, float x, float phase) const noexcept;
+    void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;
+    float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
 
     float rate = 44100.0f;
     RampedValue delaySeconds { 0.003f * 3.1622777f }; // Delay knob at 0.5
