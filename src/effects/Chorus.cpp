@@ -73,16 +73,25 @@ void ChorusKernel::finishBlock (const BlockState& state) noexcept
     feedbackHighpass.finishBlock (state.feedbackHighpass);
 }
 
-inline float ChorusKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+void ChorusKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
-    // The countdown runs across blocks, so odd block sizes do not shift the updates.
-    if (--state.updateCountdown < 1)
+    for (int i = 0; i < numSamples; ++i)
     {
-        state.updateCountdown = delayUpdateInterval;
-        const float t = ModulationLaws::triangle (phase);
-        state.heldDelay = t * t * state.sweep + baseDelay;
+        // The countdown runs across blocks, so odd block sizes do not shift the updates.
+        if (--state.updateCountdown < 1)
+        {
+            state.updateCountdown = delayUpdateInterval;
+            const float t = ModulationLaws::triangle (phase[i]);
+            state.heldDelay = t * t * state.sweep + baseDelay;
+        }
+        sweep.delay[i] = state.heldDelay;
     }
-    const float voice = state.line.readFractional (state.heldDelay);
+    AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
+}
+
+inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
+{
+    const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
     state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
                       + state.inputLowpass.processLowpass (x));
     return voiceLevel * voice;

@@ -38,9 +38,17 @@ private:
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running inputLowpass, feedbackHighpass;
     };
+    // The held delays and where their reads land, a chunk ahead.
+    struct Sweep
+    {
+        float delay[sweepChunk];
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
-    float renderSample (BlockState& state, float x, float phase) const noexcept;
+    void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;
+    float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
 
     float baseDelay = 0.0f;  // samples
     float sweepDepth = 0.0f; // samples
