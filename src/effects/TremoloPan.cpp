@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -87,13 +86,7 @@ void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamp
         // comparison into vector code by itself.
         int i = 0;
         for (; i + 4 <= numSamples; i += 4)
-        {
-            Float4 sine, dry;
-            std::memcpy (&sine, sineToWet + i, sizeof (sine));
-            std::memcpy (&dry, x + i, sizeof (dry));
-            const Float4 out = tremoloGatedLevel (sine, square, g) * dry;
-            std::memcpy (sineToWet + i, &out, sizeof (out));
-        }
+            storeFloat4 (sineToWet + i, tremoloGatedLevel (loadFloat4 (sineToWet + i), square, g) * loadFloat4 (x + i));
         for (; i < numSamples; ++i)
             sineToWet[i] = tremoloGatedLevel (sineToWet[i], square, g) * x[i];
     }
