@@ -73,6 +73,7 @@ inline Float4 triangle (Float4 phase) noexcept { return 1.0f - 2.0f * absFloat4 
 // and may supply, for both channels in one pass,
 //   static void renderWetPair (Kernel& left, Kernel& right, const float* const* x,
 //                              const float* const* phase, float* const* wet, int n);
+// (BlockStateKernel supplies both loops for kernels that run per sample).
 template <typename Kernel, typename = void>
 constexpr bool kernelRendersPairs = false;
 
