@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dsp/Float4.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // Delay line with a first-order allpass fractional read, for delays whose
@@ -93,8 +96,15 @@ public:
     // its sound), all of it from 0.25 on.
     static float linearShareAtSpeed (float samplesPerSample) noexcept
     {
-        constexpr float allpassUpTo = 0.05f, linearFrom = 0.25f;
         return std::clamp ((samplesPerSample - allpassUpTo) / (linearFrom - allpassUpTo), 0.0f, 1.0f);
+    }
+
+    // The same four at a time, std::clamp lane by lane (NaN passes through).
+    static Float4 linearShareAtSpeed (Float4 samplesPerSample) noexcept
+    {
+        Float4 share = (samplesPerSample - allpassUpTo) / (linearFrom - allpassUpTo);
+        share = share < 0.0f ? Float4 {} : share;
+        return 1.0f < share ? Float4 { 1.0f, 1.0f, 1.0f, 1.0f } : share;
     }
 
     void write (float x) noexcept
@@ -122,10 +132,23 @@ public:
             return AllpassFracDelay::read<false> (data, length, writePos, delaySamples, 0.0f, tapState);
         }
 
+        float readBlended (float delaySamples, float linearShare) noexcept
+        {
+            return AllpassFracDelay::read<false> (data, length, writePos, delaySamples, linearShare, tapState);
+        }
+
         float readBlendedSettling (float delaySamples, float linearShare) noexcept
         {
             return AllpassFracDelay::read<true> (data, length, writePos, delaySamples, linearShare, tapState);
         }
+
+        // A read whose place placeTaps worked out ahead.
+        float readPlaced (int whole, float eta, float linearShare) noexcept
+        {
+            return AllpassFracDelay::readPlaced<false> (data, length, writePos, whole, eta, linearShare, tapState);
+        }
+
+        int getLength() const noexcept { return length; }
 
         void write (float x) noexcept
         {
@@ -150,6 +173,29 @@ public:
         bool wrapped;
         float tapState;
     };
+
+    // Where reads of delaySamples land in a ring of ringLength, four at a
+    // time: the newer tap's distance back from the write position and the
+    // allpass coefficient, exactly as a read works them out. For delays that
+    // do not depend on the signal, so a loop can place all its reads ahead
+    // of the recursion and read with Cursor::readPlaced.
+    static void placeTaps (const float* delaySamples, int numSamples, int ringLength, int* whole, float* eta) noexcept
+    {
+        const float maxDelay = (float) (ringLength - 1);
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            // The clamp of placeTap below, lane by lane.
+            Float4 delay = loadFloat4 (delaySamples + i);
+            delay = delay >= 0.0f ? delay : Float4 {};
+            delay = delay > maxDelay ? Float4 { maxDelay, maxDelay, maxDelay, maxDelay } : delay;
+            const Int4 wholeLanes = __builtin_convertvector (delay, Int4);
+            storeFloat4 (eta + i, 1.0f - (delay - __builtin_convertvector (wholeLanes, Float4)));
+            std::memcpy (whole + i, &wholeLanes, sizeof (wholeLanes));
+        }
+        for (; i < numSamples; ++i)
+            placeTap (delaySamples[i], ringLength, whole[i], eta[i]);
+    }
 
     Cursor startBlock() noexcept { return { buffer.data(), length, writePos, wrapped, previousOutput }; }
 
@@ -202,14 +248,17 @@ public:
     // The line must be allocated.
     FixedDelayRun beginFixedDelayRun (float delaySamples) noexcept
     {
-        const auto taps = tapsFor (length, writePos, delaySamples);
+        int whole = 0, newer = 0, older = 0;
+        float eta = 1.0f;
+        placeTap (delaySamples, length, whole, eta);
+        tapSlots (length, writePos, whole, newer, older);
         FixedDelayRun run;
         run.data = buffer.data();
         run.length = (size_t) length;
         run.writePos = (size_t) writePos;
-        run.newer = (size_t) taps.newer;
-        run.older = (size_t) taps.older;
-        run.eta = taps.eta;
+        run.newer = (size_t) newer;
+        run.older = (size_t) older;
+        run.eta = eta;
         run.tapState = previousOutput;
         run.wrapped = wrapped;
         return run;
@@ -223,33 +272,7 @@ public:
     }
 
 private:
-    struct Taps
-    {
-        int newer, older;
-        float eta;
-    };
-
-    // The two slots a read at delaySamples takes (the delay clamped into the
-    // ring, NaN read as 0) and the weight of the newer one.
-    static Taps tapsFor (int ringLength, int position, float delaySamples) noexcept
-    {
-        const float maxDelay = (float) (ringLength - 1);
-        if (! (delaySamples >= 0.0f))
-            delaySamples = 0.0f;
-        else if (delaySamples > maxDelay)
-            delaySamples = maxDelay;
-
-        const int whole = (int) delaySamples;
-        const float eta = 1.0f - (delaySamples - (float) whole);
-
-        int newer = position - whole;
-        if (newer < 0)
-            newer += ringLength;
-        int older = newer - 1;
-        if (older < 0)
-            older += ringLength;
-        return { newer, older, eta };
-    }
+    static constexpr float allpassUpTo = 0.05f, linearFrom = 0.25f;
 
     template <bool settleOnWholeSamples>
     float read (float delaySamples, float linearShare, float& tapState) const noexcept
@@ -261,10 +284,44 @@ private:
     static float read (const float* ring, int ringLength, int position, float delaySamples, float linearShare,
                        float& tapState) noexcept
     {
+        int whole = 0;
+        float eta = 1.0f;
+        placeTap (delaySamples, ringLength, whole, eta);
+        return readPlaced<settleOnWholeSamples> (ring, ringLength, position, whole, eta, linearShare, tapState);
+    }
+
+    static void placeTap (float delaySamples, int ringLength, int& whole, float& eta) noexcept
+    {
+        const float maxDelay = (float) (ringLength - 1);
+        if (! (delaySamples >= 0.0f))
+            delaySamples = 0.0f;
+        else if (delaySamples > maxDelay)
+            delaySamples = maxDelay;
+
+        whole = (int) delaySamples;
+        eta = 1.0f - (delaySamples - (float) whole);
+    }
+
+    // The slots of the newer and the older tap of a read whole samples back.
+    static void tapSlots (int ringLength, int position, int whole, int& newer, int& older) noexcept
+    {
+        newer = position - whole;
+        if (newer < 0)
+            newer += ringLength;
+        older = newer - 1;
+        if (older < 0)
+            older += ringLength;
+    }
+
+    template <bool settleOnWholeSamples>
+    static float readPlaced (const float* ring, int ringLength, int position, int whole, float eta, float linearShare,
+                             float& tapState) noexcept
+    {
         if (ringLength == 0)
             return 0.0f;
 
-        const auto [newer, older, eta] = tapsFor (ringLength, position, delaySamples);
+        int newer = 0, older = 0;
+        tapSlots (ringLength, position, whole, newer, older);
 
         float y = 0.0f;
         if constexpr (settleOnWholeSamples)

@@ -1,5 +1,4 @@
 #include "effects/Chorus.h"
-#include "dsp/Float4.h"
 
 namespace
 {
@@ -74,69 +73,28 @@ void ChorusKernel::finishBlock (const BlockState& state) noexcept
     feedbackHighpass.finishBlock (state.feedbackHighpass);
 }
 
-inline void ChorusKernel::updateDelay (BlockState& state, float phase) const noexcept
+void ChorusKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
-    // The countdown runs across blocks, so odd block sizes do not shift the updates.
-    if (--state.updateCountdown < 1)
+    for (int i = 0; i < numSamples; ++i)
     {
-        state.updateCountdown = delayUpdateInterval;
-        const float t = ModulationLaws::triangle (phase);
-        state.heldDelay = t * t * state.sweep + baseDelay;
+        // The countdown runs across blocks, so odd block sizes do not shift the updates.
+        if (--state.updateCountdown < 1)
+        {
+            state.updateCountdown = delayUpdateInterval;
+            const float t = ModulationLaws::triangle (phase[i]);
+            state.heldDelay = t * t * state.sweep + baseDelay;
+        }
+        sweep.delay[i] = state.heldDelay;
     }
+    AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
 
-inline float ChorusKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
-    updateDelay (state, phase);
-    const float voice = state.line.readFractional (state.heldDelay);
+    const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
     state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
                       + state.inputLowpass.processLowpass (x));
     return voiceLevel * voice;
 }
 
-void ChorusKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
-{
-    auto state = startBlock();
-    for (int i = 0; i < numSamples; ++i)
-        wet[i] = renderSample (state, x[i], phase[i]);
-    finishBlock (state);
-}
-
-void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                                  const float* const* phase, float* const* wet, int numSamples) noexcept
-{
-    auto l = left.startBlock();
-    auto r = right.startBlock();
-
-    // The four one-poles step together in vector lanes: both sides' input
-    // low-passes, then both sides' feedback high-passes (a high-pass being
-    // its input minus the low-pass of it).
-    OnePoleTpt::RunningOf<Float4> filters {
-        Float4 { l.inputLowpass.coefficient, r.inputLowpass.coefficient, l.feedbackHighpass.coefficient,
-                 r.feedbackHighpass.coefficient },
-        Float4 { l.inputLowpass.state, r.inputLowpass.state, l.feedbackHighpass.state, r.feedbackHighpass.state }
-    };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left.updateDelay (l, phase[0][i]);
-        right.updateDelay (r, phase[1][i]);
-        const float leftVoice = l.line.readFractional (l.heldDelay);
-        const float rightVoice = r.line.readFractional (r.heldDelay);
-
-        const Float4 in { x[0][i], x[1][i], l.feedback * leftVoice, r.feedback * rightVoice };
-        const Float4 lowpassed = filters.processLowpass (in);
-        l.line.write ((in[2] - lowpassed[2]) + lowpassed[0]);
-        r.line.write ((in[3] - lowpassed[3]) + lowpassed[1]);
-
-        wet[0][i] = voiceLevel * leftVoice;
-        wet[1][i] = voiceLevel * rightVoice;
-    }
-
-    l.inputLowpass.state = filters.state[0];
-    r.inputLowpass.state = filters.state[1];
-    l.feedbackHighpass.state = filters.state[2];
-    r.feedbackHighpass.state = filters.state[3];
-    left.finishBlock (l);
-    right.finishBlock (r);
-}
+template class BlockStateKernel<ChorusKernel>;

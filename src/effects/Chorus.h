@@ -3,11 +3,12 @@
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
+#include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
 // One channel of the Chorus: a 7 ms to 22 ms delay swept by the LFO, fed
 // with a low-passed input and a little high-passed feedback.
-class ChorusKernel
+class ChorusKernel : public BlockStateKernel<ChorusKernel>
 {
 public:
     static constexpr float minRateHz = 0.15f;
@@ -24,17 +25,10 @@ public:
     void setSampleRate (float sampleRate);
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
-    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
-
-    // Both channels in one pass, sample by sample side by side: each
-    // kernel's filters and interpolator are chains of dependent operations,
-    // and two independent chains at once keep the CPU busy while either
-    // waits; the four filters share vector instructions. Each side computes
-    // exactly what its own renderWet would.
-    static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                               const float* const* phase, float* const* wet, int numSamples) noexcept;
 
 private:
+    friend class BlockStateKernel<ChorusKernel>;
+
     // What a block's loop works on, held in locals (see AllpassFracDelay::Cursor).
     struct BlockState
     {
@@ -44,10 +38,17 @@ private:
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running inputLowpass, feedbackHighpass;
     };
+    // The held delays and where their reads land, a chunk ahead.
+    struct Sweep
+    {
+        float delay[sweepChunk];
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
-    void updateDelay (BlockState& state, float phase) const noexcept;
-    float renderSample (BlockState& state, float x, float phase) const noexcept;
+    void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;
+    float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
 
     float baseDelay = 0.0f;  // samples
     float sweepDepth = 0.0f; // samples
@@ -59,6 +60,8 @@ private:
     OnePoleTpt inputLowpass;
     OnePoleTpt feedbackHighpass;
 };
+
+extern template class BlockStateKernel<ChorusKernel>;
 
 // Type 5, "Chorus": Rate, Mod, FB, Gain, D/W; Width puts the right voice
 // half an LFO cycle behind the left.

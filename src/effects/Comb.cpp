@@ -12,6 +12,16 @@ constexpr float combFeedbackCutoffHz = 80.0f;
 constexpr float minimumSweep = 0.2f;
 // Fixed level of the voice against the dry signal.
 constexpr float combVoiceLevel = 1.2f;
+
+// The swept delay in samples. Value is float, or Float4 for four samples at
+// once with the same bits in each lane.
+template <typename Value>
+Value combDelayAt (Value phase, float longestDelay, float depth) noexcept
+{
+    const Value t = ModulationLaws::triangle (phase);
+    const Value h = t * t * depth;
+    return longestDelay * (0.9f * h + 0.1f);
+}
 } // namespace
 
 CombKernel::CombKernel (float sampleRate)
@@ -49,23 +59,49 @@ void CombKernel::clear() noexcept
     feedbackHighpass.reset();
 }
 
-void CombKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+CombKernel::BlockState CombKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     const float longestDelay = delaySeconds.getNextValue() * rate;
     const float depth = mod.getNextValue();
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float t = ModulationLaws::triangle (phase[i]);
-        const float h = t * t * depth;
-        // At fast Rates with long Delays the sweep moves the read by up to two
-        // samples per sample, where the allpass read alone pumps energy into
-        // the loop; it turns linear there (the default Rate stays below 0.04).
-        const float delay = longestDelay * (0.9f * h + 0.1f);
-        const float voice = line.readBlended (delay, AllpassFracDelay::linearShareAtSpeed (std::abs (delay - previousDelay)));
-        previousDelay = delay;
-        line.write (ModulationLaws::limitFeedback (feedbackHighpass.processHighpass (voice * fb)) + x[i]);
-        wet[i] = combVoiceLevel * voice;
-    }
+    return { fb, longestDelay, depth, previousDelay, line.startBlock(), feedbackHighpass.startBlock() };
 }
+
+void CombKernel::finishBlock (const BlockState& state) noexcept
+{
+    previousDelay = state.previousDelay;
+    line.finishBlock (state.line);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+void CombKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
+{
+    float* delay = sweep.delay + 1;
+    sweep.delay[0] = state.previousDelay;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), state.longestDelay, state.depth));
+    for (; i < numSamples; ++i)
+        delay[i] = combDelayAt (phase[i], state.longestDelay, state.depth);
+    state.previousDelay = delay[numSamples - 1];
+
+    // At fast Rates with long Delays the sweep moves the read by up to two
+    // samples per sample, where the allpass read alone pumps energy into
+    // the loop; it turns linear there (the default Rate stays below 0.04).
+    for (i = 0; i + 4 <= numSamples; i += 4)
+        storeFloat4 (sweep.linearShare + i,
+                     AllpassFracDelay::linearShareAtSpeed (absFloat4 (loadFloat4 (delay + i) - loadFloat4 (delay + i - 1))));
+    for (; i < numSamples; ++i)
+        sweep.linearShare[i] = AllpassFracDelay::linearShareAtSpeed (std::abs (delay[i] - delay[i - 1]));
+
+    AllpassFracDelay::placeTaps (delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
+}
+
+inline float CombKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
+{
+    const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], sweep.linearShare[index]);
+    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * state.feedback)) + x);
+    return combVoiceLevel * voice;
+}
+
+template class BlockStateKernel<CombKernel>;

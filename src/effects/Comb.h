@@ -3,11 +3,12 @@
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
+#include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
 // One channel of the Comb: a resonant feedback comb whose delay the LFO
 // sweeps between 10 % and 100 % of the set time.
-class CombKernel
+class CombKernel : public BlockStateKernel<CombKernel>
 {
 public:
     static constexpr float minRateHz = 0.05f;
@@ -24,9 +25,30 @@ public:
     void setSampleRate (float sampleRate);
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
-    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
 
 private:
+    friend class BlockStateKernel<CombKernel>;
+
+    struct BlockState
+    {
+        float feedback, longestDelay, depth;
+        float previousDelay;
+        AllpassFracDelay::Cursor line;
+        OnePoleTpt::Running feedbackHighpass;
+    };
+    // The delays, how far each moved and where each read lands, a chunk ahead.
+    struct Sweep
+    {
+        float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
+        float linearShare[sweepChunk];
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
+    BlockState startBlock() noexcept;
+    void finishBlock (const BlockState& state) noexcept;
+    void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;
+    float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
+
     float rate = 44100.0f;
     RampedValue delaySeconds { 0.003f * 3.1622777f }; // Delay knob at 0.5
     RampedValue mod { 0.5f };
@@ -35,6 +57,8 @@ private:
     float previousDelay = 0.0f; // samples; how fast the sweep moves picks the read
     OnePoleTpt feedbackHighpass;
 };
+
+extern template class BlockStateKernel<CombKernel>;
 
 // Type 8, "Comb": Rate, Mod, Delay, FB, D/W; Width sweeps the two sides in
 // opposite directions.

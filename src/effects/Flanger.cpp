@@ -10,6 +10,15 @@ constexpr float flangerMemorySeconds = 0.5f;
 constexpr float flangerFeedbackCutoffHz = 80.0f;
 // Fixed level of the voice against the dry signal.
 constexpr float flangerVoiceLevel = 1.2f;
+
+// The swept delay in samples. Value is float, or Float4 for four samples at
+// once with the same bits in each lane.
+template <typename Value>
+Value flangerDelayAt (Value phase, float sweepDepth, float shortestDelay) noexcept
+{
+    const Value t = ModulationLaws::triangle (phase);
+    return t * t * sweepDepth + shortestDelay;
+}
 } // namespace
 
 FlangerKernel::FlangerKernel (float sampleRate)
@@ -47,18 +56,36 @@ void FlangerKernel::clear() noexcept
     feedbackHighpass.reset();
 }
 
-void FlangerKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+FlangerKernel::BlockState FlangerKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     // The extra sample keeps the interpolated read clear of the write position
     // even at the shortest delay.
     const float shortestDelay = baseDelay + (1.0f - mod.getNextValue()) * offsetRange + 1.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float t = ModulationLaws::triangle (phase[i]);
-        const float voice = line.readFractional (t * t * sweepDepth + shortestDelay);
-        line.write (feedbackHighpass.processHighpass (fb * voice) + x[i]);
-        wet[i] = flangerVoiceLevel * voice;
-    }
+    return { fb, shortestDelay, sweepDepth, line.startBlock(), feedbackHighpass.startBlock() };
 }
+
+void FlangerKernel::finishBlock (const BlockState& state) noexcept
+{
+    line.finishBlock (state.line);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+void FlangerKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
+{
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), state.sweepDepth, state.shortestDelay));
+    for (; i < numSamples; ++i)
+        sweep.delay[i] = flangerDelayAt (phase[i], state.sweepDepth, state.shortestDelay);
+    AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
+}
+
+inline float FlangerKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
+{
+    const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
+    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice) + x);
+    return flangerVoiceLevel * voice;
+}
+
+template class BlockStateKernel<FlangerKernel>;

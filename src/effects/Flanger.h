@@ -3,12 +3,13 @@
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
+#include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
 // One channel of the Flanger: a 2 ms to 17 ms delay swept by the LFO with
 // strong high-passed feedback. Mod moves the centre of the sweep: full Mod
 // sweeps the shortest, brightest range.
-class FlangerKernel
+class FlangerKernel : public BlockStateKernel<FlangerKernel>
 {
 public:
     static constexpr float minRateHz = 0.05f;
@@ -25,9 +26,28 @@ public:
     void setSampleRate (float sampleRate);
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
-    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
 
 private:
+    friend class BlockStateKernel<FlangerKernel>;
+
+    struct BlockState
+    {
+        float feedback, shortestDelay, sweepDepth;
+        AllpassFracDelay::Cursor line;
+        OnePoleTpt::Running feedbackHighpass;
+    };
+    // Where the swept reads land, a chunk ahead.
+    struct Sweep
+    {
+        float delay[sweepChunk];
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
+    BlockState startBlock() noexcept;
+    void finishBlock (const BlockState& state) noexcept;
+    void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;
+    float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
+
     float baseDelay = 0.0f;   // samples
     float sweepDepth = 0.0f;  // samples
     float offsetRange = 0.0f; // samples
@@ -36,6 +56,8 @@ private:
     AllpassFracDelay line;
     OnePoleTpt feedbackHighpass;
 };
+
+extern template class BlockStateKernel<FlangerKernel>;
 
 // Type 6, "Flanger": Rate, Mod, FB, Gain, D/W; Width sweeps the two sides
 // in opposite directions.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Float4.h"
 #include "dsp/LfoPhasor.h"
 #include "dsp/WetDryBlend.h"
 #include "effects/ZuFxProcessorBase.h"
@@ -47,6 +48,7 @@ inline float limitFeedback (float x) noexcept
 
 // 0 at phase 0 and 1, 1 at phase 0.5: the sweep shape every effect here squares.
 inline float triangle (float phase) noexcept { return 1.0f - 2.0f * std::abs (phase - 0.5f); }
+inline Float4 triangle (Float4 phase) noexcept { return 1.0f - 2.0f * absFloat4 (phase - 0.5f); }
 } // namespace ModulationLaws
 
 // The structure shared by Chorus, Flanger, Phaser, Comb and Tremolo/Pan:
@@ -71,6 +73,7 @@ inline float triangle (float phase) noexcept { return 1.0f - 2.0f * std::abs (ph
 // and may supply, for both channels in one pass,
 //   static void renderWetPair (Kernel& left, Kernel& right, const float* const* x,
 //                              const float* const* phase, float* const* wet, int n);
+// (BlockStateKernel supplies both loops for kernels that run per sample).
 template <typename Kernel, typename = void>
 constexpr bool kernelRendersPairs = false;
 

@@ -18,7 +18,7 @@ constexpr float phaserVoiceLevel = 1.1f;
 void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    updateCoefficient();
+    coefficient = coefficientFor (frequency, sampleRate);
     previousInput = 0.0f;
     previousOutput = 0.0f;
     // Retune on the first sample, as a new stage does, so the retuning keeps
@@ -26,10 +26,10 @@ void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
     retuneCountdown = 0;
 }
 
-void PhaserAllpassStage::updateCoefficient() noexcept
+float PhaserAllpassStage::coefficientFor (float frequencyHz, float sampleRate) noexcept
 {
-    const float g = tanApprox (juce::MathConstants<float>::pi * frequency / sampleRate);
-    coefficient = (g - 1.0f) / (g + 1.0f);
+    const float g = tanApprox (juce::MathConstants<float>::pi * frequencyHz / sampleRate);
+    return (g - 1.0f) / (g + 1.0f);
 }
 
 PhaserKernel::PhaserKernel (float sampleRate)
@@ -66,19 +66,32 @@ void PhaserKernel::clear() noexcept
     feedbackSample = 0.0f;
 }
 
-void PhaserKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
+PhaserKernel::BlockState PhaserKernel::startBlock() noexcept
 {
     const float fb = feedback.getNextValue();
     const float depth = mod.getNextValue();
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float t = ModulationLaws::triangle (phase[i]);
-        const float h = t * t * depth;
-        float y = lowStage.process (x[i] + feedbackSample, lowSweepHz * h + lowBaseHz);
-        y = midStage.process (y, midSweepHz * h + midBaseHz);
-        y = highStage.process (y, highSweepHz * h + highBaseHz);
-        feedbackSample = feedbackHighpass.processHighpass (y * fb + 1.0e-25f);
-        wet[i] = phaserVoiceLevel * y;
-    }
+    return { fb, depth, feedbackSample, lowStage.startBlock(), midStage.startBlock(), highStage.startBlock(),
+             feedbackHighpass.startBlock() };
 }
+
+void PhaserKernel::finishBlock (const BlockState& state) noexcept
+{
+    feedbackSample = state.feedbackSample;
+    lowStage.finishBlock (state.lowStage);
+    midStage.finishBlock (state.midStage);
+    highStage.finishBlock (state.highStage);
+    feedbackHighpass.finishBlock (state.feedbackHighpass);
+}
+
+inline float PhaserKernel::renderSample (BlockState& state, float x, float phase) const noexcept
+{
+    const float t = ModulationLaws::triangle (phase);
+    const float h = t * t * state.depth;
+    float y = state.lowStage.process (x + state.feedbackSample, lowSweepHz * h + lowBaseHz);
+    y = state.midStage.process (y, midSweepHz * h + midBaseHz);
+    y = state.highStage.process (y, highSweepHz * h + highBaseHz);
+    state.feedbackSample = state.feedbackHighpass.processHighpass (y * state.feedback + 1.0e-25f);
+    return phaserVoiceLevel * y;
+}
+
+template class BlockStateKernel<PhaserKernel>;

@@ -1,5 +1,7 @@
 #include "effects/TremoloPan.h"
 
+#include "dsp/Float4.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,18 @@ namespace
 {
 // Fixed level of the voice against the dry signal: the level peaks at +2.3 dB.
 constexpr float tremoloVoiceLevel = 1.3f;
+
+float tremoloAtMostOne (float v) noexcept { return std::min (1.0f, v); }
+Float4 tremoloAtMostOne (Float4 v) noexcept { return v < 1.0f ? v : Float4 { 1.0f, 1.0f, 1.0f, 1.0f }; }
+
+// Scaling the raised sine up and clipping it at 1 flattens its top into a
+// gate while keeping the edges smooth. Value is float, or Float4 for four
+// samples at once with the same bits in each lane.
+template <typename Value>
+Value tremoloGatedLevel (Value sine, float square, float g) noexcept
+{
+    return tremoloVoiceLevel * (1.0f - g * tremoloAtMostOne (square * (0.5f * sine + 0.5f)));
+}
 } // namespace
 
 TremoloPanKernel::TremoloPanKernel (float sampleRate)
@@ -35,23 +49,50 @@ void TremoloPanKernel::clear() noexcept {}
 
 void TremoloPanKernel::renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept
 {
+    fillSine (phase, wet, numSamples);
+    applyLevel (x, wet, numSamples);
+}
+
+void TremoloPanKernel::renderWetPair (TremoloPanKernel& left, TremoloPanKernel& right, const float* const* x,
+                                      const float* const* phase, float* const* wet, int numSamples) noexcept
+{
+    // Without Width both sides read the same phases, so one sine serves both.
+    fillSine (phase[0], wet[0], numSamples);
+    if (phase[1] == phase[0])
+        std::copy (wet[0], wet[0] + numSamples, wet[1]);
+    else
+        fillSine (phase[1], wet[1], numSamples);
+    left.applyLevel (x[0], wet[0], numSamples);
+    right.applyLevel (x[1], wet[1], numSamples);
+}
+
+// The sines come first, in a loop of their own: the library call would
+// otherwise keep the rest of the level from running over whole vectors.
+void TremoloPanKernel::fillSine (const float* phase, float* sine, int numSamples) noexcept
+{
     constexpr float twoPi = 6.2831853f;
+    for (int i = 0; i < numSamples; ++i)
+        sine[i] = std::sin (twoPi * phase[i]);
+}
+
+void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamples) noexcept
+{
     const float g = depth.getNextValue();
     const float square = squareness.load (std::memory_order_relaxed);
 
     if (square > 1.0f)
     {
-        // Scaling the raised sine up and clipping it at 1 flattens its top
-        // into a gate while keeping the edges smooth.
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float s = std::min (1.0f, square * (0.5f * std::sin (twoPi * phase[i]) + 0.5f));
-            wet[i] = tremoloVoiceLevel * (1.0f - g * s) * x[i];
-        }
+        // Four at a time by hand: the compiler will not turn the clip's
+        // comparison into vector code by itself.
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (sineToWet + i, tremoloGatedLevel (loadFloat4 (sineToWet + i), square, g) * loadFloat4 (x + i));
+        for (; i < numSamples; ++i)
+            sineToWet[i] = tremoloGatedLevel (sineToWet[i], square, g) * x[i];
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            wet[i] = tremoloVoiceLevel * (1.0f - g * (0.5f * std::sin (twoPi * phase[i]) + 0.5f)) * x[i];
+            sineToWet[i] = tremoloVoiceLevel * (1.0f - g * (0.5f * sineToWet[i] + 0.5f)) * x[i];
     }
 }

@@ -26,8 +26,14 @@ public:
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
     void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
+    static void renderWetPair (TremoloPanKernel& left, TremoloPanKernel& right, const float* const* x,
+                               const float* const* phase, float* const* wet, int numSamples) noexcept;
 
 private:
+    static void fillSine (const float* phase, float* sine, int numSamples) noexcept;
+    // Turns the sines in place into the wet signal.
+    void applyLevel (const float* x, float* sineToWet, int numSamples) noexcept;
+
     RampedValue depth { 1.0f };
     std::atomic<float> squareness { 1.0f };
 };
