@@ -1,5 +1,6 @@
 #include "effects/Compressor.h"
 #include "dsp/KnobLaws.h"
+#include "dsp/PowerLaw.h"
 #include "effects/EffectScratch.h"
 
 #include <cmath>
@@ -94,7 +95,7 @@ void CompressorCore::resetControls() noexcept
     gain = 1.0f;
 }
 
-const float* CompressorCore::detectorInput (const float* x, int numSamples) noexcept
+float* CompressorCore::detectorInput (const float* x, int numSamples) noexcept
 {
     float* level = scratch.getWritePointer (0);
     juce::FloatVectorOperations::abs (level, x, numSamples);
@@ -116,16 +117,48 @@ CompressorCore::Running CompressorCore::startBlock() const noexcept
              gain };
 }
 
-inline float CompressorCore::Running::nextGain (float level) noexcept
+// The peak detector: instant attack, release towards the level.
+inline float CompressorCore::Running::nextEnvelope (float level) noexcept
 {
-    envelope = level >= envelope ? level : level + (envelope - level) * detectorRelease;
-
-    // Above the threshold the output level is T * (e / T)^(1 / R).
-    const float target = envelope > thresholdLevel ? std::pow (envelope, gainExponent) * gainScale : belowThresholdGain;
-    gain = target + (gain - target) * (gain > target ? attack : release);
-
+    // Both ways worked out, then one picked: on noise, which way a sample
+    // goes is a coin toss a branch would mispredict half the time.
+    const float released = level + (envelope - level) * detectorRelease;
+    envelope = level >= envelope ? level : released;
+    const float heard = envelope;
     if (envelope < 1.0e-10f)
         envelope = 0.0f;
+    return heard;
+}
+
+// Above the threshold the output level is T * (e / T)^(1 / R): the target
+// gain is e^(1/R - 1) T^(1 - 1/R). In place, envelopes to target gains.
+void CompressorCore::Running::targetGains (float* envelopes, int numSamples) const noexcept
+{
+    const Float4 below { belowThresholdGain, belowThresholdGain, belowThresholdGain, belowThresholdGain };
+    const auto targetsOf = [this, below] (Float4 e) noexcept
+    {
+        // Lanes at or below the threshold (or past the end of a short run) take the unit gain.
+        const Int4 above = e > thresholdLevel;
+        return above ? powerOfPositive (above ? e : below, gainExponent) * gainScale : below;
+    };
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        storeFloat4 (envelopes + i, targetsOf (loadFloat4 (envelopes + i)));
+    if (i < numSamples)
+    {
+        Float4 tail {};
+        for (int lane = 0; i + lane < numSamples; ++lane)
+            tail[lane] = envelopes[i + lane];
+        const Float4 targets = targetsOf (tail);
+        for (int lane = 0; i + lane < numSamples; ++lane)
+            envelopes[i + lane] = targets[lane];
+    }
+}
+
+inline float CompressorCore::Running::nextGain (float target) noexcept
+{
+    gain = target + (gain - target) * (gain > target ? attack : release);
     return gain;
 }
 
@@ -136,10 +169,15 @@ void CompressorCore::finishBlock (const Running& running, float* x, int numSampl
     juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
 }
 
+// Three passes over the scratch: the detector (a serial recursion), the
+// static curve (four samples at a time), then the gain smoothing.
 void CompressorCore::process (float* x, int numSamples) noexcept
 {
-    const float* level = detectorInput (x, numSamples);
+    float* level = detectorInput (x, numSamples);
     auto running = startBlock();
+    for (int i = 0; i < numSamples; ++i)
+        level[i] = running.nextEnvelope (level[i]);
+    running.targetGains (level, numSamples);
     for (int i = 0; i < numSamples; ++i)
         x[i] *= running.nextGain (level[i]);
     finishBlock (running, x, numSamples);
@@ -148,10 +186,17 @@ void CompressorCore::process (float* x, int numSamples) noexcept
 void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
                                   int numSamples) noexcept
 {
-    const float* leftLevel = left.detectorInput (leftSamples, numSamples);
-    const float* rightLevel = right.detectorInput (rightSamples, numSamples);
+    float* leftLevel = left.detectorInput (leftSamples, numSamples);
+    float* rightLevel = right.detectorInput (rightSamples, numSamples);
     auto leftRunning = left.startBlock();
     auto rightRunning = right.startBlock();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftLevel[i] = leftRunning.nextEnvelope (leftLevel[i]);
+        rightLevel[i] = rightRunning.nextEnvelope (rightLevel[i]);
+    }
+    leftRunning.targetGains (leftLevel, numSamples);
+    rightRunning.targetGains (rightLevel, numSamples);
     for (int i = 0; i < numSamples; ++i)
     {
         leftSamples[i] *= leftRunning.nextGain (leftLevel[i]);

@@ -41,12 +41,14 @@ private:
         float thresholdLevel, gainExponent, gainScale, attack, release, detectorRelease;
         float envelope, gain;
 
-        float nextGain (float level) noexcept;
+        float nextEnvelope (float level) noexcept;
+        void targetGains (float* envelopes, int numSamples) const noexcept;
+        float nextGain (float target) noexcept;
     };
 
     float timeConstant (float milliseconds) const noexcept;
     // |x| plus a floor, in the scratch.
-    const float* detectorInput (const float* x, int numSamples) noexcept;
+    float* detectorInput (const float* x, int numSamples) noexcept;
     Running startBlock() const noexcept;
     void finishBlock (const Running& running, float* x, int numSamples) noexcept;
 

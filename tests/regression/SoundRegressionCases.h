@@ -24,6 +24,9 @@ struct Case
 {
     juce::String name;
     std::function<void (ProcessorHarness&)> setUp;
+    // Largest allowed difference from the reference render: none, except
+    // where a faster form of the maths was allowed to move the last bits.
+    float tolerance = 0.0f;
 };
 
 std::vector<Case> cases();

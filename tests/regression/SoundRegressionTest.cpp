@@ -7,9 +7,6 @@ namespace SoundRegressionTestFile
 {
 namespace
 {
-// Largest allowed difference from the reference renders.
-constexpr float soundTolerance = 0.0f;
-
 const juce::File fixtureDirectory { ZUTRIAX_SOUND_FIXTURE_DIR };
 } // namespace
 
@@ -37,7 +34,7 @@ TEST (SoundRegression, MatchesReferenceRendersAt44k1)
                     worstIndex = i;
                 }
             }
-        EXPECT_LE (worst, soundTolerance) << "first worst difference at sample " << worstIndex;
+        EXPECT_LE (worst, c.tolerance) << "first worst difference at sample " << worstIndex;
         // A reference of silence would prove nothing.
         EXPECT_GT (expected.getMagnitude (0, SoundRegression::capturedSamples), 1.0e-3f);
     }
