@@ -3,6 +3,7 @@
 #include "dsp/PowerLaw.h"
 #include "effects/EffectScratch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -137,8 +138,11 @@ void CompressorCore::Running::targetGains (float* envelopes, int numSamples) con
     const Float4 below { belowThresholdGain, belowThresholdGain, belowThresholdGain, belowThresholdGain };
     const auto targetsOf = [this, below] (Float4 e) noexcept
     {
-        // Lanes at or below the threshold (or past the end of a short run) take the unit gain.
+        // Lanes at or below the threshold (or past the end of a short run)
+        // take the unit gain; four quiet samples need no curve at all.
         const Int4 above = e > thresholdLevel;
+        if (! (above[0] | above[1] | above[2] | above[3]))
+            return below;
         return above ? powerOfPositive (above ? e : below, gainExponent) * gainScale : below;
     };
 
@@ -183,6 +187,13 @@ void CompressorCore::process (float* x, int numSamples) noexcept
     finishBlock (running, x, numSamples);
 }
 
+// The envelope never rises above the larger of where it starts and the
+// block's loudest level, so below the threshold there the curve is never needed.
+bool CompressorCore::Running::staysBelowThreshold (const float* levels, int numSamples) const noexcept
+{
+    return std::max (envelope, juce::FloatVectorOperations::findMaximum (levels, numSamples)) <= thresholdLevel;
+}
+
 void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
                                   int numSamples) noexcept
 {
@@ -190,6 +201,23 @@ void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, f
     float* rightLevel = right.detectorInput (rightSamples, numSamples);
     auto leftRunning = left.startBlock();
     auto rightRunning = right.startBlock();
+
+    // Quiet on both sides: one pass, the target gain fixed at the unit gain.
+    if (leftRunning.staysBelowThreshold (leftLevel, numSamples)
+        && rightRunning.staysBelowThreshold (rightLevel, numSamples))
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftRunning.nextEnvelope (leftLevel[i]);
+            rightRunning.nextEnvelope (rightLevel[i]);
+            leftSamples[i] *= leftRunning.nextGain (belowThresholdGain);
+            rightSamples[i] *= rightRunning.nextGain (belowThresholdGain);
+        }
+        left.finishBlock (leftRunning, leftSamples, numSamples);
+        right.finishBlock (rightRunning, rightSamples, numSamples);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         leftLevel[i] = leftRunning.nextEnvelope (leftLevel[i]);

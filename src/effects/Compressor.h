@@ -41,6 +41,7 @@ private:
         float thresholdLevel, gainExponent, gainScale, attack, release, detectorRelease;
         float envelope, gain;
 
+        bool staysBelowThreshold (const float* levels, int numSamples) const noexcept;
         float nextEnvelope (float level) noexcept;
         void targetGains (float* envelopes, int numSamples) const noexcept;
         float nextGain (float target) noexcept;
