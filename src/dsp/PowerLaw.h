@@ -2,11 +2,12 @@
 
 #include "dsp/Float4.h"
 
-// x^y for positive normal floats x and |y ln x| below about 80, four lanes
+// x^y for positive normal floats x and |y ln x| below about 87, four lanes
 // at a time, for curves evaluated every sample (the Compressor's static
 // curve). The library's pow is a call per sample; this is a short ln series
 // and a short exp series with no branches, within 1e-6 of std::pow relative
-// (about ten float steps), and exactly 1 for y = 0.
+// (about ten float steps), and exactly 1 for y = 0. Beyond that range the
+// result stays a finite positive number.
 inline Float4 powerOfPositive (Float4 x, float y) noexcept
 {
     constexpr float ln2Hi = 0.693145751953125f; // few enough bits that n ln2Hi is exact
@@ -27,7 +28,11 @@ inline Float4 powerOfPositive (Float4 x, float y) noexcept
     const Float4 s = (m - 1.0f) / (m + 1.0f);
     const Float4 s2 = s * s;
     const Float4 lnM = 2.0f * s * (1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f)))));
-    const Float4 z = y * (kf * ln2Hi + (kf * ln2Lo + lnM));
+    Float4 z = y * (kf * ln2Hi + (kf * ln2Lo + lnM));
+    // Kept where 2^n is a normal float, so the exponent built below is
+    // always valid, even for an infinite x.
+    z = z < -87.0f ? Float4 { -87.0f, -87.0f, -87.0f, -87.0f } : z;
+    z = z > 88.0f ? Float4 { 88.0f, 88.0f, 88.0f, 88.0f } : z;
 
     // e^z = 2^n e^r with n the nearest integer to z / ln 2, |r| <= ln 2 / 2.
     const Float4 n = (z * log2e + roundingShift) - roundingShift;

@@ -12,7 +12,9 @@
 inline float roundHalfAway (float x) noexcept
 {
     const bool small = std::abs (x) < 8388608.0f;
-    const float whole = std::copysign ((float) (int) (small ? x : 0.0f), x);
-    const float away = std::copysign ((float) (int) (2.0f * (x - whole)), x);
+    // Large values convert as 0, so no conversion ever leaves int's range.
+    const float inRange = small ? x : 0.0f;
+    const float whole = std::copysign ((float) (int) inRange, x);
+    const float away = std::copysign ((float) (int) (2.0f * (inRange - whole)), x);
     return small ? whole + away : x;
 }
