@@ -44,24 +44,21 @@ public:
     // that also stores into other float arrays (a delay line) could alias a
     // member state, so the compiler would reload it every sample; a local
     // copy stays in a register.
-    // Value is float, or Float4 for several filters side by side, one per lane.
-    template <typename Value>
-    struct RunningOf
+    struct Running
     {
-        Value coefficient, state;
+        float coefficient, state;
 
-        Value processLowpass (Value x) noexcept
+        float processLowpass (float x) noexcept
         {
-            const Value v = (x - state) * coefficient;
-            const Value y = v + state;
+            const float v = (x - state) * coefficient;
+            const float y = v + state;
             // The offset keeps the state out of denormals when the input falls silent.
             state = y + v + 1.0e-25f;
             return y;
         }
 
-        Value processHighpass (Value x) noexcept { return x - processLowpass (x); }
+        float processHighpass (float x) noexcept { return x - processLowpass (x); }
     };
-    using Running = RunningOf<float>;
 
     Running startBlock() const noexcept { return { getCoefficient(), state }; }
     void finishBlock (const Running& running) noexcept { state = running.state; }

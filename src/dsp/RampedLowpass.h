@@ -42,13 +42,8 @@ public:
             filter.setCutoff (cutoffHz.getNextValue());
     }
 
-    void process (float* data, int numSamples) noexcept
-    {
-        advanceCutoff();
-        filter.processLowpass (data, numSamples);
-    }
-
-    // Two sides in one loop (see OnePoleTpt::processLowpassPair).
+    // Two sides, the cutoff stepped on each, the filters in one loop (see
+    // OnePoleTpt::processLowpassPair).
     static void processPair (RampedLowpass& left, RampedLowpass& right, float* leftData, float* rightData,
                              int numSamples) noexcept
     {

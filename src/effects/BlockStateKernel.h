@@ -30,6 +30,19 @@ class BlockStateKernel
 public:
     static constexpr int sweepChunk = 64;
 
+    // A chunk of read places worked out ahead (AllpassFracDelay::placeTaps),
+    // and, for the kernels whose Sweep is no more than that, with the swept
+    // delays they come from.
+    struct PlacedReads
+    {
+        int whole[sweepChunk];
+        float eta[sweepChunk];
+    };
+    struct SweptReads : PlacedReads
+    {
+        float delay[sweepChunk];
+    };
+
     void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
 
     // Both channels in one pass, sample by sample side by side: each

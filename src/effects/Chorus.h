@@ -39,12 +39,7 @@ private:
         OnePoleTpt::Running inputLowpass, feedbackHighpass;
     };
     // The held delays and where their reads land, a chunk ahead.
-    struct Sweep
-    {
-        float delay[sweepChunk];
-        int whole[sweepChunk];
-        float eta[sweepChunk];
-    };
+    using Sweep = SweptReads;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
     void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;

@@ -60,13 +60,6 @@ void FoldBackerCore::reset() noexcept
     hicut.setCutoffTarget (18000.0f);
 }
 
-void FoldBackerCore::process (float* x, int numSamples) noexcept
-{
-    float* wet = shape (x, numSamples);
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, gainLevel.load (std::memory_order_relaxed));
-}
-
 void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
                                   float* rightSamples, int numSamples) noexcept
 {

@@ -29,10 +29,8 @@ public:
 
     // Audio thread.
     void reset() noexcept;
-    void process (float* x, int numSamples) noexcept;
-
     // Both sides in one pass: the hicut filters are serial recursions, and
-    // the two run side by side. Each side gets exactly what process gives.
+    // the two run side by side. Each side hears only its own input.
     static void processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
 

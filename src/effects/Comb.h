@@ -37,12 +37,10 @@ private:
         OnePoleTpt::Running feedbackHighpass;
     };
     // The delays, how far each moved and where each read lands, a chunk ahead.
-    struct Sweep
+    struct Sweep : PlacedReads
     {
         float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
         float linearShare[sweepChunk];
-        int whole[sweepChunk];
-        float eta[sweepChunk];
     };
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;

@@ -173,20 +173,6 @@ void CompressorCore::finishBlock (const Running& running, float* x, int numSampl
     juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
 }
 
-// Three passes over the scratch: the detector (a serial recursion), the
-// static curve (four samples at a time), then the gain smoothing.
-void CompressorCore::process (float* x, int numSamples) noexcept
-{
-    float* level = detectorInput (x, numSamples);
-    auto running = startBlock();
-    for (int i = 0; i < numSamples; ++i)
-        level[i] = running.nextEnvelope (level[i]);
-    running.targetGains (level, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        x[i] *= running.nextGain (level[i]);
-    finishBlock (running, x, numSamples);
-}
-
 // The envelope never rises above the larger of where it starts and the
 // block's loudest level, so below the threshold there the curve is never needed.
 bool CompressorCore::Running::staysBelowThreshold (const float* levels, int numSamples) const noexcept
@@ -218,6 +204,9 @@ void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, f
         return;
     }
 
+    // Otherwise three passes over the scratch: the detectors (serial
+    // recursions), the static curve (four samples at a time), then the gain
+    // smoothing.
     for (int i = 0; i < numSamples; ++i)
     {
         leftLevel[i] = leftRunning.nextEnvelope (leftLevel[i]);

@@ -25,11 +25,9 @@ public:
 
     // Audio thread.
     void resetControls() noexcept;
-    void process (float* x, int numSamples) noexcept;
-
     // Both channels in one loop: each side's envelope and gain are serial
     // recursions, and two independent ones side by side keep the CPU busy
-    // while either waits. Each side computes exactly what process would.
+    // while either waits. Each side is compressed by its own level alone.
     static void processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
 

@@ -3,7 +3,6 @@
 #include "effects/ZuFxProcessorBase.h"
 
 #include <memory>
-#include <type_traits>
 
 // The host-facing part of the effects whose sound lives entirely in one or two
 // processing cores (Clipper, Lofi, OverDrive, Compressor, EnvShaper, Gate).
@@ -54,16 +53,11 @@ protected:
     std::unique_ptr<Core> core;
 };
 
-template <typename Core, typename = void>
-constexpr bool coreProcessesPairs = false;
-
-template <typename Core>
-constexpr bool coreProcessesPairs<Core, std::void_t<decltype (&Core::processPair)>> = true;
-
 // Two cores of one class, left on channel 0 and right on channel 1, that
 // never listen to each other. The effect says how a block runs them
 // (processEachSide, unless it has work of its own around them).
-// Core: Core (float sampleRate), setSampleRate, growScratch.
+// Core: Core (float sampleRate), setSampleRate, growScratch,
+//       static processPair (left, right, leftSamples, rightSamples, n).
 template <typename Core>
 class CorePairEffect : public CoreEffectShell
 {
@@ -98,18 +92,10 @@ protected:
         apply (*right);
     }
 
-    // A core may run both sides in one pass (Core::processPair).
+    // Both sides in one pass, each exactly as if it ran alone.
     void processEachSide (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
     {
-        if constexpr (coreProcessesPairs<Core>)
-        {
-            Core::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-        }
-        else
-        {
-            left->process (buffer.getWritePointer (0), numSamples);
-            right->process (buffer.getWritePointer (1), numSamples);
-        }
+        Core::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
     }
 
     std::unique_ptr<Core> left, right;

@@ -37,12 +37,7 @@ private:
         OnePoleTpt::Running feedbackHighpass;
     };
     // Where the swept reads land, a chunk ahead.
-    struct Sweep
-    {
-        float delay[sweepChunk];
-        int whole[sweepChunk];
-        float eta[sweepChunk];
-    };
+    using Sweep = SweptReads;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
     void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;

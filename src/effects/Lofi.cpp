@@ -53,13 +53,6 @@ void LofiCore::reset() noexcept
     setHicut (0.0f);
 }
 
-void LofiCore::process (float* x, const float* phases, int numSamples) noexcept
-{
-    float* wet = quantise (x, phases, numSamples);
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, 1.0f);
-}
-
 void LofiCore::processPair (LofiCore& left, LofiCore& right, float* leftSamples, float* rightSamples,
                             const float* leftPhases, const float* rightPhases, int numSamples) noexcept
 {

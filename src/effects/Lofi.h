@@ -27,10 +27,8 @@ public:
 
     // Audio thread.
     void reset() noexcept;
-    void process (float* x, const float* phases, int numSamples) noexcept;
-
     // Both sides in one pass: the hicut filters are serial recursions, and
-    // the two run side by side. Each side gets exactly what process gives.
+    // the two run side by side. Each side hears only its own input.
     static void processPair (LofiCore& left, LofiCore& right, float* leftSamples, float* rightSamples,
                              const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
 

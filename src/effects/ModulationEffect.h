@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 // Knob laws shared by the LFO-driven effects.
@@ -70,15 +69,10 @@ inline Float4 triangle (Float4 phase) noexcept { return 1.0f - 2.0f * absFloat4 
 //   void clear();                                    its memories, for reset
 //   void renderWet (const float* x, const float* phase, float* wet, int n);
 //                                                    the voice at its fixed level
-// and may supply, for both channels in one pass,
 //   static void renderWetPair (Kernel& left, Kernel& right, const float* const* x,
 //                              const float* const* phase, float* const* wet, int n);
+//                                                    both channels in one pass
 // (BlockStateKernel supplies both loops for kernels that run per sample).
-template <typename Kernel, typename = void>
-constexpr bool kernelRendersPairs = false;
-
-template <typename Kernel>
-constexpr bool kernelRendersPairs<Kernel, std::void_t<decltype (&Kernel::renderWetPair)>> = true;
 
 template <typename Kernel>
 class ModulationEffect : public ZuFxProcessorBase
@@ -151,23 +145,14 @@ public:
 
         float* channels[] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
         float* wet[] = { leftWetBuffer.data(), rightWetBuffer.data() };
-        if constexpr (kernelRendersPairs<Kernel>)
+        if (numChannels > 1)
         {
-            if (numChannels > 1)
-            {
-                const float* phases[] = { leftPhases, rightPhases };
-                Kernel::renderWetPair (*left, *right, channels, phases, wet, numSamples);
-            }
-            else
-            {
-                left->renderWet (channels[0], leftPhases, wet[0], numSamples);
-            }
+            const float* phases[] = { leftPhases, rightPhases };
+            Kernel::renderWetPair (*left, *right, channels, phases, wet, numSamples);
         }
         else
         {
             left->renderWet (channels[0], leftPhases, wet[0], numSamples);
-            if (numChannels > 1)
-                right->renderWet (channels[1], rightPhases, wet[1], numSamples);
         }
         mix.blend (channels, wet, numChannels, numSamples, makeUpGain.load (std::memory_order_relaxed));
     }

@@ -85,13 +85,6 @@ void OverDriveCore::skipSilentBlock() noexcept
     hicut.clear();
 }
 
-void OverDriveCore::process (float* x, int numSamples) noexcept
-{
-    float* wet = shape (x, numSamples);
-    hicut.process (wet, numSamples);
-    mix.blend (x, wet, numSamples, outputGain);
-}
-
 void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
                                  int numSamples) noexcept
 {

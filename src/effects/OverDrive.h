@@ -24,10 +24,8 @@ public:
 
     // Audio thread.
     void reset() noexcept;
-    void process (float* x, int numSamples) noexcept;
-
     // Both sides in one pass: the hicut filters are serial recursions, and
-    // the two run side by side. Each side gets exactly what process gives.
+    // the two run side by side. Each side hears only its own input.
     static void processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
     // A silent block: controls move on, the filter forgets, the audio is left alone.
