@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dsp/Float4.h"
+#include "dsp/ZeroedSampleBuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 // Delay line with a first-order allpass fractional read, for delays whose
 // time moves (glides, chorus, flanger).
@@ -31,7 +31,7 @@ public:
             return;
         }
         length = newLength;
-        buffer.assign ((size_t) length, 0.0f);
+        buffer.allocate ((size_t) length);
         writePos = 0;
         wrapped = false;
         previousOutput = 0.0f;
@@ -42,7 +42,7 @@ public:
     // never ran. Writes restart at slot 0, so that part is always a prefix.
     void clear() noexcept
     {
-        std::fill (buffer.begin(), buffer.begin() + (wrapped ? length : writePos), 0.0f);
+        std::fill (buffer.data(), buffer.data() + (wrapped ? length : writePos), 0.0f);
         writePos = 0;
         wrapped = false;
         previousOutput = 0.0f;
@@ -223,6 +223,15 @@ public:
             return y;
         }
 
+        // As readBlendedSettling at this delay with no linear share: a
+        // whole-sample delay returns the stored sample itself.
+        float readSettling() noexcept
+        {
+            const float y = eta == 1.0f ? data[newer] : eta * data[newer] + data[older] - eta * tapState;
+            tapState = y + 1.0e-25f;
+            return y;
+        }
+
         void write (float x) noexcept
         {
             data[writePos] = x;
@@ -338,7 +347,7 @@ private:
         return y;
     }
 
-    std::vector<float> buffer;
+    ZeroedSampleBuffer buffer;
     int length = 0;
     int writePos = 0;
     bool wrapped = false; // since the last clear

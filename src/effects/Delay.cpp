@@ -131,8 +131,12 @@ void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
 void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
                                       float* rightSamples, int numSamples) noexcept
 {
-    const bool leftHeard = left.renderRepeats (leftSamples, numSamples);
-    const bool rightHeard = right.renderRepeats (rightSamples, numSamples);
+    const float leftLoopGain = left.startRepeats (numSamples);
+    const float rightLoopGain = right.startRepeats (numSamples);
+    EchoLine::runPair (left.line, right.line, leftSamples, rightSamples, left.wet.data(), right.wet.data(),
+                       left.seconds.data(), right.seconds.data(), leftLoopGain, rightLoopGain, numSamples);
+    const bool leftHeard = left.repeatsHeard (numSamples);
+    const bool rightHeard = right.repeatsHeard (numSamples);
     const bool leftFiltered = leftHeard && left.startHicut();
     const bool rightFiltered = rightHeard && right.startHicut();
     if (leftFiltered && rightFiltered)
@@ -154,10 +158,20 @@ void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChann
 
 bool SimpleDelayChannel::renderRepeats (float* samples, int numSamples) noexcept
 {
+    const float loopGain = startRepeats (numSamples);
+    line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
+    return repeatsHeard (numSamples);
+}
+
+float SimpleDelayChannel::startRepeats (int numSamples) noexcept
+{
     const float loopGain = EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());
     line.glideTowards (time.getNextValue(), seconds.data(), numSamples);
-    line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
+    return loopGain;
+}
 
+bool SimpleDelayChannel::repeatsHeard (int numSamples) noexcept
+{
     const auto range = juce::FloatVectorOperations::findMinAndMax (wet.data(), numSamples);
     if (std::max (-range.getStart(), range.getEnd()) > silenceThreshold)
         return true;

@@ -47,6 +47,10 @@ private:
     // The line's repeats into wet; false, with the ramps moved on and the
     // hicut emptied, when nothing in them can be heard.
     bool renderRepeats (float* samples, int numSamples) noexcept;
+    // The two halves of renderRepeats around the line's run: the loop gain
+    // for this block with the read times filled in, then the check.
+    float startRepeats (int numSamples) noexcept;
+    bool repeatsHeard (int numSamples) noexcept;
     // Whether the hicut runs this block (its cutoff stepped) or is emptied.
     bool startHicut() noexcept;
     // Make-up, level and pan, then onto the samples.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // One line of a feedback delay (Delay, EnvDelay and each side of PingPong):
 // the read time glides towards its target, so a turned Time knob bends the
@@ -82,6 +84,14 @@ public:
     // read at that sample fed back; the repeats go to wet.
     void run (const float* input, float* wet, const float* seconds, float loopGain, int numSamples) noexcept
     {
+        if (restsThrough (seconds, numSamples))
+        {
+            auto resting = startRestingBlock (seconds[0]);
+            for (int i = 0; i < numSamples; ++i)
+                wet[i] = resting.step (input[i], loopGain);
+            finishRestingBlock (resting);
+            return;
+        }
         auto running = startBlock();
         for (int i = 0; i < numSamples; ++i)
         {
@@ -90,6 +100,29 @@ public:
             wet[i] = repeat;
         }
         finishBlock (running);
+    }
+
+    // Two lines, each exactly as run gives it. Where both rest, one loop
+    // runs them side by side, so their recursions overlap.
+    static void runPair (EchoLine& left, EchoLine& right, const float* leftInput, const float* rightInput,
+                         float* leftWet, float* rightWet, const float* leftSeconds, const float* rightSeconds,
+                         float leftLoopGain, float rightLoopGain, int numSamples) noexcept
+    {
+        if (! (left.restsThrough (leftSeconds, numSamples) && right.restsThrough (rightSeconds, numSamples)))
+        {
+            left.run (leftInput, leftWet, leftSeconds, leftLoopGain, numSamples);
+            right.run (rightInput, rightWet, rightSeconds, rightLoopGain, numSamples);
+            return;
+        }
+        auto l = left.startRestingBlock (leftSeconds[0]);
+        auto r = right.startRestingBlock (rightSeconds[0]);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftWet[i] = l.step (leftInput[i], leftLoopGain);
+            rightWet[i] = r.step (rightInput[i], rightLoopGain);
+        }
+        left.finishRestingBlock (l);
+        right.finishRestingBlock (r);
     }
 
     // Feedback at 1 would not hold the repeats steady: the DC blocker lifts the
@@ -101,6 +134,50 @@ public:
     }
 
 private:
+    // A block whose time holds still from the last read on: every read
+    // moves by 0 samples, so none takes a linear share, and all read at one
+    // place, which can be worked out once.
+    bool restsThrough (const float* seconds, int numSamples) const noexcept
+    {
+        if (numSamples <= 0 || memory.getLength() == 0 || ! (seconds[0] * sampleRate == previousSamples))
+            return false;
+        // Compared as bit patterns, which vectorises; equal patterns are
+        // equal times here, as the first one is not NaN.
+        std::uint32_t first = 0, differs = 0;
+        std::memcpy (&first, seconds, sizeof (first));
+        for (int i = 1; i < numSamples; ++i)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy (&bits, seconds + i, sizeof (bits));
+            differs |= bits ^ first;
+        }
+        return differs == 0;
+    }
+
+    struct RestingBlock
+    {
+        float step (float input, float loopGain) noexcept
+        {
+            const float repeat = memory.readSettling();
+            memory.write (input + dcBlocker.process (loopGain * repeat));
+            return repeat;
+        }
+
+        AllpassFracDelay::FixedDelayRun memory;
+        DcBlocker dcBlocker;
+    };
+
+    RestingBlock startRestingBlock (float seconds) noexcept
+    {
+        return { memory.beginFixedDelayRun (seconds * sampleRate), dcBlocker };
+    }
+
+    void finishRestingBlock (const RestingBlock& resting) noexcept
+    {
+        memory.endFixedDelayRun (resting.memory);
+        dcBlocker = resting.dcBlocker;
+    }
+
     AllpassFracDelay memory;
     DcBlocker dcBlocker;
     DelayTimeGlide glide;
