@@ -85,7 +85,10 @@ float* LofiCore::quantise (const float* x, const float* phases, int numSamples) 
     else
     {
         const float halfStep = step * 0.5f;
-        for (int i = 0; i < numSamples; ++i)
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (wet + i, roundHalfAway ((loadFloat4 (x + i) * 2.0f) / step) * halfStep);
+        for (; i < numSamples; ++i)
             wet[i] = roundHalfAway ((x[i] * 2.0f) / step) * halfStep;
     }
     return wet;

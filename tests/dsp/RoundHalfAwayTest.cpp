@@ -40,4 +40,27 @@ TEST (RoundHalfAway, GivesStdRoundsBitsForEveryKindOfFloat)
         ASSERT_TRUE (sameBits (roundHalfAway (x), std::round (x))) << x << " (bits " << pattern << ")";
     }
 }
+
+// The four-lane form gives the scalar form's bits in every lane, whatever
+// its neighbours hold (NaN and infinities included).
+TEST (RoundHalfAway, FourLaneFormMatchesTheScalarOneLaneByLane)
+{
+    std::uint32_t lanesBits[4] {};
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4099)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+            lanesBits[lane] = (std::uint32_t) (bits * (std::uint64_t) (2 * lane + 1));
+        Float4 x;
+        std::memcpy (&x, lanesBits, sizeof x);
+        const Float4 rounded = roundHalfAway (x);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float expected = roundHalfAway (x[lane]);
+            if (std::isnan (expected))
+                ASSERT_TRUE (std::isnan (rounded[lane])) << x[lane];
+            else
+                ASSERT_TRUE (sameBits (rounded[lane], expected)) << x[lane] << " (bits " << lanesBits[lane] << ")";
+        }
+    }
+}
 } // namespace RoundHalfAwayTestFile
