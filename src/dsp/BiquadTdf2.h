@@ -92,5 +92,21 @@ struct BiquadTdf2Lanes
 
     Float4 process (Float4 x) noexcept { return BiquadTdf2::step (x, b0, b1, b2, a1, a2, s1, s2); }
 
+    // One step that moves only the lanes marked; the others keep their states.
+    Float4 processLanes (Float4 x, const std::array<bool, 4>& moves) noexcept
+    {
+        const Float4 kept1 = s1, kept2 = s2;
+        const Float4 y = process (x);
+        for (size_t lane = 0; lane < moves.size(); ++lane)
+        {
+            if (! moves[lane])
+            {
+                s1[lane] = kept1[lane];
+                s2[lane] = kept2[lane];
+            }
+        }
+        return y;
+    }
+
     Float4 b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, s1 {}, s2 {};
 };

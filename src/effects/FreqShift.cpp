@@ -26,8 +26,6 @@ void setAllpass (BiquadTdf2& section, const float (&cd)[2]) noexcept
     section.setCoefficients (cd[0], cd[1], 1.0f, cd[1], cd[0]);
 }
 
-// Bounded at about ±0.94, so the block-long feedback loop can never run away.
-inline float softClip (float u) noexcept { return u / (0.28f * u * u + 1.0f); }
 } // namespace
 
 FreqShiftCore::FreqShiftCore()
@@ -48,7 +46,10 @@ void FreqShiftCore::prepareBlockLength (int numSamples)
 {
     const size_t size = (size_t) std::max (numSamples, 1);
     if (size > feedbackSignal.size())
+    {
         feedbackSignal.resize (size);
+        carrierSignal.resize (size);
+    }
     std::fill (feedbackSignal.begin(), feedbackSignal.end(), 0.0f);
 }
 
@@ -63,64 +64,111 @@ void FreqShiftCore::processPair (FreqShiftCore& left, FreqShiftCore& right, floa
         renderPair<false> (pair, numSamples, feedback, gains);
 }
 
-// The carrier is re-read every few samples from the core's own shape.
-inline float FreqShiftCore::nextCarrier (int& hold, float carrierNow, float phase) noexcept
+// The carrier is re-read every few samples from the core's own shape, for
+// the whole block ahead of the filters.
+void FreqShiftCore::fillCarriers (const float* phases, int numSamples) noexcept
 {
-    if (--hold >= 0)
-        return carrierNow;
-    hold = carrierHoldSamples;
-    // The carrier starts on the falling half of its cycle: the sine shape, inverted.
-    return -carrierShape.value (phase);
+    float* out = carrierSignal.data();
+    int hold = carrierHold;
+    float now = carrier;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (--hold < 0)
+        {
+            hold = carrierHoldSamples;
+            // The carrier starts on the falling half of its cycle: the sine shape, inverted.
+            now = -carrierShape.value (phases[i]);
+        }
+        out[i] = now;
+    }
+    carrierHold = hold;
+    carrier = now;
+}
+
+// The block's wet signal, held in the feedback memory, becomes what the
+// next block feeds back: four samples at a time, as the loop needs no order.
+void FreqShiftCore::clipFeedback (int numSamples, float feedback) noexcept
+{
+    float* fed = feedbackSignal.data();
+    const auto clip = [feedback] (auto wet) noexcept
+    {
+        const auto u = wet * feedback;
+        return u / (0.28f * u * u + 1.0f);
+    };
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        storeFloat4 (fed + i, clip (loadFloat4 (fed + i)));
+    for (; i < numSamples; ++i)
+        fed[i] = clip (fed[i]);
 }
 
 template <bool withFeedback>
 void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback,
                                 const SpectralMix::BlockGains& gains) noexcept
 {
+    if (numSamples <= 0)
+        return;
+
     auto& left = pair.left;
     auto& right = pair.right;
+    left.fillCarriers (pair.leftPhases, numSamples);
+    right.fillCarriers (pair.rightPhases, numSamples);
+    const float* leftCarrier = left.carrierSignal.data();
+    const float* rightCarrier = right.carrierSignal.data();
     float* leftFed = left.feedbackSignal.data();
     float* rightFed = right.feedbackSignal.data();
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
 
-    // Both sides' allpass chains side by side in vector lanes (the upper two
-    // idle), and the carriers in locals for the block.
-    const BiquadTdf2Lanes::Sections firstSections { &left.firstAllpass, &right.firstAllpass, nullptr, nullptr };
-    const BiquadTdf2Lanes::Sections secondSections { &left.secondAllpass, &right.secondAllpass, nullptr, nullptr };
-    BiquadTdf2Lanes first (firstSections), second (secondSections);
-    int leftHold = left.carrierHold, rightHold = right.carrierHold;
-    float leftCarrier = left.carrier, rightCarrier = right.carrier;
-
-    for (int i = 0; i < numSamples; ++i)
+    // All four sections in one vector: the first ones of both sides in the
+    // lower lanes, the second ones in the upper lanes a sample behind, fed
+    // with what the first ones gave one step before. Each lane keeps its own
+    // section's arithmetic and order, so the bits are those of the sections
+    // run one after the other.
+    const BiquadTdf2Lanes::Sections sections { &left.firstAllpass, &right.firstAllpass, &left.secondAllpass,
+                                               &right.secondAllpass };
+    BiquadTdf2Lanes chain (sections);
+    const auto inputAt = [&] (int i) noexcept
     {
-        leftCarrier = left.nextCarrier (leftHold, leftCarrier, pair.leftPhases[i]);
-        rightCarrier = right.nextCarrier (rightHold, rightCarrier, pair.rightPhases[i]);
-
-        const float leftIn = pair.leftSamples[i];
-        const float rightIn = pair.rightSamples[i];
-        const float leftV = withFeedback ? leftIn + leftFed[i] : leftIn;
-        const float rightV = withFeedback ? rightIn + rightFed[i] : rightIn;
-        const Float4 shifted = second.process (first.process (Float4 { leftV, rightV, 0.0f, 0.0f }));
-        const float leftWet = shifted[0] * leftCarrier * freqShiftWetLevel;
-        const float rightWet = shifted[1] * rightCarrier * freqShiftWetLevel;
+        return withFeedback ? Float4 { pair.leftSamples[i] + leftFed[i], pair.rightSamples[i] + rightFed[i], 0.0f, 0.0f }
+                            : Float4 { pair.leftSamples[i], pair.rightSamples[i], 0.0f, 0.0f };
+    };
+    // Sample `at` through the second sections, now in the upper lanes.
+    const auto emit = [&] (int at, Float4 stepped) noexcept
+    {
+        const float leftWet = stepped[2] * leftCarrier[at] * freqShiftWetLevel;
+        const float rightWet = stepped[3] * rightCarrier[at] * freqShiftWetLevel;
         if (withFeedback)
         {
-            leftFed[i] = softClip (leftWet * feedback);
-            rightFed[i] = softClip (rightWet * feedback);
+            leftFed[at] = leftWet;
+            rightFed[at] = rightWet;
         }
-
-        pair.leftSamples[i] = leftIn * dry + leftWet * wetGain;
-        pair.rightSamples[i] = rightIn * dry + rightWet * wetGain;
+        pair.leftSamples[at] = pair.leftSamples[at] * dry + leftWet * wetGain;
+        pair.rightSamples[at] = pair.rightSamples[at] * dry + rightWet * wetGain;
         wetGain += gains.wetStep;
-    }
+    };
 
-    first.storeStates (firstSections);
-    second.storeStates (secondSections);
-    left.carrierHold = leftHold;
-    right.carrierHold = rightHold;
-    left.carrier = leftCarrier;
-    right.carrier = rightCarrier;
+    // The first step moves only the first sections, the last only the second.
+    Float4 stepped = chain.processLanes (inputAt (0), { true, true, false, false });
+    for (int i = 1; i < numSamples; ++i)
+    {
+        Float4 in = inputAt (i);
+        in[2] = stepped[0];
+        in[3] = stepped[1];
+        stepped = chain.process (in);
+        emit (i - 1, stepped);
+    }
+    Float4 last {};
+    last[2] = stepped[0];
+    last[3] = stepped[1];
+    emit (numSamples - 1, chain.processLanes (last, { false, false, true, true }));
+
+    chain.storeStates (sections);
+    if (withFeedback)
+    {
+        left.clipFeedback (numSamples, feedback);
+        right.clipFeedback (numSamples, feedback);
+    }
 }
 
 ZuFreqShifterProcessor::ZuFreqShifterProcessor()

@@ -44,13 +44,17 @@ private:
     template <bool withFeedback>
     static void renderPair (const Pair& pair, int numSamples, float feedback,
                             const SpectralMix::BlockGains& gains) noexcept;
-    float nextCarrier (int& hold, float carrierNow, float phase) noexcept;
+    void fillCarriers (const float* phases, int numSamples) noexcept;
+    // In place: the wet signal times FB, softly bounded at about ±0.94, so
+    // the block-long feedback loop can never run away.
+    void clipFeedback (int numSamples, float feedback) noexcept;
 
     BiquadTdf2 firstAllpass, secondAllpass;
     ShapeLfo carrierShape; // bipolar sine
     int carrierHold = 0;
     float carrier = 0.0f;
     std::vector<float> feedbackSignal; // the previous block's, sample for sample
+    std::vector<float> carrierSignal;  // this block's carrier, sample for sample
 };
 
 // Type 13, "Freq Shift". Knobs: Shift (carrier 10 to 200 Hz; 0 switches the
