@@ -148,6 +148,13 @@ public:
             return AllpassFracDelay::readPlaced<false> (data, length, writePos, whole, eta, linearShare, tapState);
         }
 
+        // The same with a caller-held interpolator memory, for a line read by
+        // several taps (see readFractional).
+        float readPlaced (int whole, float eta, float linearShare, float& ownTapState) const noexcept
+        {
+            return AllpassFracDelay::readPlaced<false> (data, length, writePos, whole, eta, linearShare, ownTapState);
+        }
+
         int getLength() const noexcept { return length; }
 
         void write (float x) noexcept

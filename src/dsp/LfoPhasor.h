@@ -52,12 +52,14 @@ public:
 
     // The fills run the phase in a local: the stores into out could alias
     // the member, which would then go through memory every sample.
-    void fillMono (float* out, int numSamples) noexcept
+    void fillMono (float* out, int numSamples) noexcept { fillMono (out, numSamples, getIncrement()); }
+
+    // The same at an increment of the caller's, as next (cyclesPerSample) gives it.
+    void fillMono (float* out, int numSamples, float cyclesPerSample) noexcept
     {
-        const float inc = getIncrement();
         float running = phase;
         for (int i = 0; i < numSamples; ++i)
-            out[i] = running = advance (running, inc);
+            out[i] = running = advance (running, cyclesPerSample);
         phase = running;
     }
 

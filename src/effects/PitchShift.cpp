@@ -1,5 +1,6 @@
 #include "effects/PitchShift.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -109,15 +110,6 @@ void PitchShiftEngine::ShiftRamp::setSampleRate (float newSampleRate) noexcept
     increment = std::abs (rate) / sampleRate;
 }
 
-void PitchShiftEngine::ShiftRamp::next (float& first, float& second) noexcept
-{
-    const float p = position.next (increment);
-    float q = p + 0.5f;
-    if (q > 1.0f)
-        q -= 1.0f;
-    first = rising ? p : 1.0f - p;
-    second = rising ? q : 1.0f - q;
-}
 
 float PitchShiftEngine::windowAt (float position) const noexcept
 {
@@ -126,6 +118,21 @@ float PitchShiftEngine::windowAt (float position) const noexcept
     const float f = y - (float) k;
     const int next = k + 1 < 1024 ? k + 1 : 0;
     return (1.0f - f) * window[(size_t) k] + f * window[(size_t) next];
+}
+
+Float4 PitchShiftEngine::windowAt (Float4 position) const noexcept
+{
+    const Float4 y = position * 1024.0f;
+    const Int4 k = __builtin_convertvector (y, Int4);
+    const Float4 f = y - __builtin_convertvector (k, Float4);
+    const Int4 next = k + 1 < 1024 ? k + 1 : Int4 {};
+    Float4 at, after;
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        at[lane] = window[(size_t) k[lane]];
+        after[lane] = window[(size_t) next[lane]];
+    }
+    return (1.0f - f) * at + f * after;
 }
 
 void PitchShiftEngine::process (float* left, float* right, int numSamples) noexcept
@@ -152,44 +159,86 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
         render<false> (left, right, numSamples, gains, mainShare, offsetShare);
 }
 
+// Where one voice pair reads for a chunk: its ramp, its fades, and the
+// places of its two taps, none of which depends on the signal.
+void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngine& engine, float ringSpan,
+                                          int ringLength, int numSamples) noexcept
+{
+    float firstDelay[chunkLength], secondDelay[chunkLength];
+    ramp.position.fillMono (firstDelay, numSamples, ramp.increment);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        Float4 p, q;
+        ramp.positionsAt (loadFloat4 (firstDelay + i), p, q);
+        storeFloat4 (firstWindow + i, engine.windowAt (p));
+        storeFloat4 (secondWindow + i, engine.windowAt (q));
+        storeFloat4 (firstDelay + i, p * ringSpan);
+        storeFloat4 (secondDelay + i, q * ringSpan);
+    }
+    for (; i < numSamples; ++i)
+    {
+        float p, q;
+        ramp.positionsAt (firstDelay[i], p, q);
+        firstWindow[i] = engine.windowAt (p);
+        secondWindow[i] = engine.windowAt (q);
+        firstDelay[i] = p * ringSpan;
+        secondDelay[i] = q * ringSpan;
+    }
+    AllpassFracDelay::placeTaps (firstDelay, numSamples, ringLength, firstWhole, firstEta);
+    AllpassFracDelay::placeTaps (secondDelay, numSamples, ringLength, secondWhole, secondEta);
+}
+
+// Chunk by chunk: first every read place, then the reads themselves, whose
+// interpolator memories are the only serial part.
 template <bool offsetVoice>
 void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
                                float mainShare, float offsetShare) noexcept
 {
     const float ringSpan = (float) leftRing.getLength();
+    const int ringLength = leftRing.getLength();
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
 
-    for (int i = 0; i < numSamples; ++i)
+    VoicePlaces mainPlaces, offsetPlaces;
+    const VoicePlaces& rightPlaces = offsetVoice ? offsetPlaces : mainPlaces;
+    const float rightShare = offsetVoice ? offsetShare : mainShare;
+    auto leftCursor = leftRing.startBlock();
+    auto rightCursor = rightRing.startBlock();
+    float l1 = leftTap1, l2 = leftTap2, r1 = rightTap1, r2 = rightTap2;
+
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        float p1, q1;
-        mainRamp.next (p1, q1);
-        const float windowP1 = windowAt (p1);
-        const float windowQ1 = windowAt (q1);
-
-        const float wetLeft = windowP1 * leftRing.readBlended (p1 * ringSpan, mainShare, leftTap1)
-                              + windowQ1 * leftRing.readBlended (q1 * ringSpan, mainShare, leftTap2);
-        leftRing.write (left[i]);
-
-        float wetRight;
+        const int count = std::min (chunkLength, numSamples - start);
+        mainPlaces.fill (mainRamp, *this, ringSpan, ringLength, count);
         if constexpr (offsetVoice)
-        {
-            float p2, q2;
-            offsetRamp.next (p2, q2);
-            wetRight = windowAt (p2) * rightRing.readBlended (p2 * ringSpan, offsetShare, rightTap1)
-                       + windowAt (q2) * rightRing.readBlended (q2 * ringSpan, offsetShare, rightTap2);
-        }
-        else
-        {
-            wetRight = windowP1 * rightRing.readBlended (p1 * ringSpan, mainShare, rightTap1)
-                       + windowQ1 * rightRing.readBlended (q1 * ringSpan, mainShare, rightTap2);
-        }
-        rightRing.write (right[i]);
+            offsetPlaces.fill (offsetRamp, *this, ringSpan, ringLength, count);
 
-        left[i] = left[i] * dry + wetLeft * wetGain;
-        right[i] = right[i] * dry + wetRight * wetGain;
-        wetGain += gains.wetStep;
+        float* leftOut = left + start;
+        float* rightOut = right + start;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& m = mainPlaces;
+            const auto& o = rightPlaces;
+            const float wetLeft = m.firstWindow[i] * leftCursor.readPlaced (m.firstWhole[i], m.firstEta[i], mainShare, l1)
+                                  + m.secondWindow[i] * leftCursor.readPlaced (m.secondWhole[i], m.secondEta[i], mainShare, l2);
+            leftCursor.write (leftOut[i]);
+            const float wetRight = o.firstWindow[i] * rightCursor.readPlaced (o.firstWhole[i], o.firstEta[i], rightShare, r1)
+                                   + o.secondWindow[i] * rightCursor.readPlaced (o.secondWhole[i], o.secondEta[i], rightShare, r2);
+            rightCursor.write (rightOut[i]);
+
+            leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
+            rightOut[i] = rightOut[i] * dry + wetRight * wetGain;
+            wetGain += gains.wetStep;
+        }
     }
+
+    leftRing.finishBlock (leftCursor);
+    rightRing.finishBlock (rightCursor);
+    leftTap1 = l1;
+    leftTap2 = l2;
+    rightTap1 = r1;
+    rightTap2 = r2;
 }
 
 ZuPitchShifterProcessor::ZuPitchShifterProcessor()

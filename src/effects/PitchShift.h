@@ -48,13 +48,34 @@ private:
     {
         void setRate (float newRate) noexcept;
         void setSampleRate (float newSampleRate) noexcept;
-        void next (float& first, float& second) noexcept;
+        // The two read positions for the sawtooth at p, one sample or four.
+        template <typename Value>
+        void positionsAt (Value p, Value& first, Value& second) const noexcept
+        {
+            Value q = p + 0.5f;
+            q = q > 1.0f ? q - 1.0f : q;
+            first = rising ? p : 1.0f - p;
+            second = rising ? q : 1.0f - q;
+        }
 
         float sampleRate = 44100.0f;
         float rate = 0.0f;
         bool rising = true;
         float increment = 0.0f;
         LfoPhasor position;
+    };
+
+    static constexpr int chunkLength = 64;
+
+    // One voice pair's read places for a chunk of up to chunkLength samples.
+    struct VoicePlaces
+    {
+        void fill (ShiftRamp& ramp, const PitchShiftEngine& engine, float ringSpan, int ringLength,
+                   int numSamples) noexcept;
+
+        float firstWindow[chunkLength], secondWindow[chunkLength];
+        float firstEta[chunkLength], secondEta[chunkLength];
+        int firstWhole[chunkLength], secondWhole[chunkLength];
     };
 
     template <bool offsetVoice>
@@ -65,6 +86,8 @@ private:
     // one a new engine stands still.
     void updateVoiceRates() noexcept;
     float windowAt (float position) const noexcept;
+    // Four at once, each lane as the one above.
+    Float4 windowAt (Float4 position) const noexcept;
 
     float sampleRate = 44100.0f;
     SpectralMix mix;
