@@ -1,4 +1,5 @@
 #include "bands/Limiter2.h"
+#include "dsp/Float4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +104,8 @@ void Limiter2::process (juce::AudioBuffer<float>& buffer, int numSamples)
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
-    findPeaks (left, right, numSamples);
-    if (juce::FloatVectorOperations::findMaximum (peaks.data(), numSamples) == 0.0f)
+    const float loudest = findPeaks (left, right, numSamples);
+    if (loudest == 0.0f)
         ++silentBlocks;
     else
         silentBlocks = 0;
@@ -116,7 +117,7 @@ void Limiter2::process (juce::AudioBuffer<float>& buffer, int numSamples)
     }
 
     active = true;
-    limit (left, right, numSamples);
+    limit (left, right, numSamples, loudest);
 }
 
 void Limiter2::process (float* left, float* right, int numSamples)
@@ -124,16 +125,31 @@ void Limiter2::process (float* left, float* right, int numSamples)
     if (numSamples <= 0)
         return;
 
-    findPeaks (left, right, numSamples);
-    limit (left, right, numSamples);
+    limit (left, right, numSamples, findPeaks (left, right, numSamples));
 }
 
-void Limiter2::findPeaks (const float* left, const float* right, int numSamples)
+float Limiter2::findPeaks (const float* left, const float* right, int numSamples)
 {
     prepareForBlockSize (numSamples);
-    juce::FloatVectorOperations::abs (peaks.data(), left, numSamples);
-    juce::FloatVectorOperations::abs (gains.data(), right, numSamples);
-    juce::FloatVectorOperations::max (peaks.data(), peaks.data(), gains.data(), numSamples);
+    float* peak = peaks.data();
+    // One pass instead of separate ones for the two sides, their larger and
+    // the largest of all (the silence and at-rest checks).
+    const auto louder = [] (auto a, auto b) noexcept { return a > b ? a : b; };
+    Float4 loudest4 {};
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const Float4 p = louder (absFloat4 (loadFloat4 (left + i)), absFloat4 (loadFloat4 (right + i)));
+        storeFloat4 (peak + i, p);
+        loudest4 = louder (p, loudest4);
+    }
+    float loudest = louder (louder (loudest4[0], loudest4[1]), louder (loudest4[2], loudest4[3]));
+    for (; i < numSamples; ++i)
+    {
+        peak[i] = louder (std::abs (left[i]), std::abs (right[i]));
+        loudest = louder (peak[i], loudest);
+    }
+    return loudest;
 }
 
 // The hold count after a run in which no peak beats the held one: each
@@ -149,7 +165,7 @@ int Limiter2::holdCountAfter (int hold, int delay, int numSamples) noexcept
     return (hold + numSamples) % delay;
 }
 
-void Limiter2::limit (float* left, float* right, int numSamples) noexcept
+void Limiter2::limit (float* left, float* right, int numSamples, float loudest) noexcept
 {
     using FVO = juce::FloatVectorOperations;
 
@@ -159,7 +175,7 @@ void Limiter2::limit (float* left, float* right, int numSamples) noexcept
     // At rest: the envelope sits exactly on the ceiling and nothing in the
     // block reaches it, so every gain would be ceiling / ceiling, exactly 1.
     // The block only passes through the delay, and only the hold count moves.
-    if (envelope == ceilingLevel && heldPeak == ceilingLevel && FVO::findMaximum (peaks.data(), numSamples) <= ceilingLevel)
+    if (envelope == ceilingLevel && heldPeak == ceilingLevel && loudest <= ceilingLevel)
     {
         holdCounter = holdCountAfter (holdCounter, delay, numSamples);
         float* delayed = peaks.data();

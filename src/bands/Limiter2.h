@@ -67,10 +67,10 @@ public:
     const FastEnvelope& getReleaseEnvelope() const noexcept { return releaseEnvelope; }
 
 private:
-    // Fills peaks[] with max(|left|, |right|); grows the scratch if a block
-    // larger than any announced one arrives.
-    void findPeaks (const float* left, const float* right, int numSamples);
-    void limit (float* left, float* right, int numSamples) noexcept;
+    // Fills peaks[] with max(|left|, |right|) and returns the largest; grows
+    // the scratch if a block larger than any announced one arrives.
+    float findPeaks (const float* left, const float* right, int numSamples);
+    void limit (float* left, float* right, int numSamples, float loudest) noexcept;
     static int holdCountAfter (int hold, int delay, int numSamples) noexcept;
     void delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept;
     void updateLookAhead();
