@@ -5,9 +5,10 @@
 // Taylor series of tan(x) up to x^5. The filters only feed it half the
 // normalised cutoff angle, well below 1 for the cutoffs we use, where the
 // error is tiny. The constants are the ones every filter here was tuned with.
-inline float tanApprox (float x) noexcept
+template <typename Value>
+inline Value tanApprox (Value x) noexcept
 {
-    const float x2 = x * x;
+    const Value x2 = x * x;
     return x + 0.333333f * x2 * x + 0.133333f * x2 * x2 * x;
 }
 

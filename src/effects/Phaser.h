@@ -1,13 +1,11 @@
 #pragma once
 
+#include "dsp/Float4.h"
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
-#include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
 // First-order allpass section whose corner frequency the phaser sweeps.
-// It retunes every ninth sample only; the LFO moves far too slowly for the
-// steps to be heard.
 class PhaserAllpassStage
 {
 public:
@@ -16,31 +14,21 @@ public:
     // Prepare time: new coefficient for the current frequency, state cleared.
     void setSampleRate (float sampleRate) noexcept;
 
-    // The stage held in locals for one block (see BlockStateKernel).
+    // The coefficient for a corner frequency, for one stage or several in lanes.
+    template <typename Value>
+    static Value coefficientFor (Value frequencyHz, float sampleRate) noexcept
+    {
+        const Value g = tanApprox (juce::MathConstants<float>::pi * frequencyHz / sampleRate);
+        return (g - 1.0f) / (g + 1.0f);
+    }
+
+    // The stage held in locals for one block.
     struct Running
     {
         float sampleRate, frequency, coefficient, previousInput, previousOutput;
-        int retuneCountdown;
-
-        float process (float x, float frequencyHz) noexcept
-        {
-            if (--retuneCountdown < 0)
-            {
-                retuneCountdown = retuneInterval;
-                frequency = frequencyHz;
-                coefficient = coefficientFor (frequency, sampleRate);
-            }
-            const float y = coefficient * x + previousInput - coefficient * previousOutput;
-            previousInput = x + 1.0e-25f;
-            previousOutput = y + 1.0e-25f;
-            return y;
-        }
     };
 
-    Running startBlock() const noexcept
-    {
-        return { sampleRate, frequency, coefficient, previousInput, previousOutput, retuneCountdown };
-    }
+    Running startBlock() const noexcept { return { sampleRate, frequency, coefficient, previousInput, previousOutput }; }
 
     void finishBlock (const Running& running) noexcept
     {
@@ -48,25 +36,26 @@ public:
         coefficient = running.coefficient;
         previousInput = running.previousInput;
         previousOutput = running.previousOutput;
-        retuneCountdown = running.retuneCountdown;
     }
 
 private:
-    static constexpr int retuneInterval = 8;
-
-    static float coefficientFor (float frequencyHz, float sampleRate) noexcept;
-
     float sampleRate = 44100.0f;
     float frequency;
     float coefficient = 0.0f;
     float previousInput = 0.0f;
     float previousOutput = 0.0f;
-    int retuneCountdown = 0;
 };
 
 // One channel of the Phaser: three swept allpass stages in series with
 // high-passed feedback from the last stage back to the first.
-class PhaserKernel : public BlockStateKernel<PhaserKernel>
+//
+// The stages and the feedback high-pass are linear, so each value of a sample
+// is a part known from the input and the memories plus a multiple of the
+// fed-back sample. Worked out that way, the loop from one fed-back sample to
+// the next is a multiply and an add instead of the three stages and the
+// filter one after the other; the two channels run side by side in vector
+// lanes, and a lone channel in one lane of the same code.
+class PhaserKernel
 {
 public:
     static constexpr float minRateHz = 0.05f;
@@ -84,27 +73,36 @@ public:
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
 
-private:
-    friend class BlockStateKernel<PhaserKernel>;
+    void renderWet (const float* x, const float* phase, float* wet, int numSamples) noexcept;
+    static void renderWetPair (PhaserKernel& left, PhaserKernel& right, const float* const* x,
+                               const float* const* phase, float* const* wet, int numSamples) noexcept;
 
+private:
     struct BlockState
     {
-        float feedback, depth, feedbackSample;
+        float feedback, depth;
+        int retuneCountdown;
         PhaserAllpassStage::Running lowStage, midStage, highStage;
-        OnePoleTpt::Running feedbackHighpass;
     };
+
+    struct Lanes;
+
+    template <int numKernels>
+    static void renderLanes (PhaserKernel* const* kernels, const float* const* x, const float* const* phase,
+                             float* const* wet, int numSamples) noexcept;
     BlockState startBlock() noexcept;
-    void finishBlock (const BlockState& state) noexcept;
-    float renderSample (BlockState& state, float x, float phase) const noexcept;
+    static Float4 retune (BlockState& state, float phase) noexcept;
 
     RampedValue mod { 0.5f };
     RampedValue feedback { 0.5f };
     float feedbackSample = 0.0f;
+    // The stages retune together every ninth sample only; the LFO moves far
+    // too slowly for the steps to be heard.
+    static constexpr int retuneInterval = 8;
+    int retuneCountdown = 0;
     PhaserAllpassStage lowStage, midStage, highStage;
     OnePoleTpt feedbackHighpass;
 };
-
-extern template class BlockStateKernel<PhaserKernel>;
 
 // Type 7, "Phaser": Rate, Mod, FB, Gain, D/W; Width sweeps the two sides in
 // opposite directions.

@@ -60,6 +60,7 @@ void holdRandomPanStill (ProcessorHarness& host, int type)
         host.set ("midband_fx1knob1", 0.0f);
 }
 
+constexpr int phaserType = 7;
 constexpr int compressorType = 18;
 
 // Loud enough that each band and the master go well over the -0.3 dB ceiling.
@@ -72,8 +73,9 @@ std::vector<Case> cases()
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
     {
         const auto name = EffectCatalogue::menuText (type).replaceCharacters (" /", "__").toLowerCase();
-        // The Compressor's static curve uses a series pow, within 1e-6 of the library's.
-        const float tolerance = type == compressorType ? 1.0e-5f : 0.0f;
+        // The Compressor's static curve uses a series pow, within 1e-6 of the
+        // library's; the Phaser works its loop out in another order.
+        const float tolerance = type == compressorType || type == phaserType ? 1.0e-5f : 0.0f;
         list.push_back ({ "fx" + juce::String (type).paddedLeft ('0', 2) + "_" + name + "_defaults",
                           [type] (ProcessorHarness& host)
                           {
