@@ -110,7 +110,6 @@ void PitchShiftEngine::ShiftRamp::setSampleRate (float newSampleRate) noexcept
     increment = std::abs (rate) / sampleRate;
 }
 
-
 float PitchShiftEngine::windowAt (float position) const noexcept
 {
     const float y = position * 1024.0f;
@@ -164,6 +163,7 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
 void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngine& engine, float ringSpan,
                                           int ringLength, int numSamples) noexcept
 {
+    // firstDelay holds the sawtooth's phases until they become delays.
     float firstDelay[chunkLength], secondDelay[chunkLength];
     ramp.position.fillMono (firstDelay, numSamples, ramp.increment);
     int i = 0;
