@@ -15,6 +15,8 @@ TEST (StereoPair, EachSideHearsOnlyItsOwnInputAtEveryRateAndBlockSize)
     const Knobs active { 0.6f, 0.8f, 0.7f, 0.6f, 0.8f };
     const struct { int type; Knobs knobs; } cases[] = {
         { 1, { 0.02f, 0.8f, 0.7f, 0.6f, 0.8f } }, // Delay
+        { 7, active },                            // Phaser
+        { 14, active },                           // Pitch Shift
         { 12, active },                           // Formant
         { 13, active },                           // Freq Shift
         { 15, active },                           // Clipper
