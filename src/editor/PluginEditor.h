@@ -42,6 +42,10 @@ public:
     // 250 ms: a burst of clicks loads the first only.
     void requestPresetLoad (int presetNumber);
 
+    // No load is waiting and the 250 ms guard has passed: the next choice or
+    // step will be taken.
+    bool isPresetLoadSettled() const noexcept { return presetLoadReady && pendingPresetNumber == -1 && pendingStep == 0; }
+
     ZuTRIAX_GuiMain& getContent() { return *content; }
     juce::ComponentBoundsConstrainer& getSizeConstrainer() { return constrainer; }
 

@@ -38,6 +38,13 @@ struct PresetBank
 
     juce::File folder = juce::File::createTempFile ("presets");
 };
+
+// Waits for a choice or step to be loaded and for the guard after it to
+// pass, however long the load took on a busy machine.
+void settle (const Zutriax_freeAudioProcessorEditor& editor)
+{
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isPresetLoadSettled(); }));
+}
 } // namespace
 
 TEST (MainMenu, ItemsAndResultNumbers)
@@ -87,14 +94,14 @@ TEST (MainMenu, PresetChoicesWithin250msLoadOnlyTheFirst)
     ASSERT_EQ (paths.size(), 2);
 
     editor.executeMenuResult (1);
-    pumpMessages (30);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return f.processor->currentPresetPath == paths[0]; }));
     editor.executeMenuResult (2);
     pumpMessages (30);
     EXPECT_EQ (f.processor->currentPresetPath, paths[0]);
 
-    pumpMessages (300);
+    settle (editor);
     editor.executeMenuResult (2);
-    pumpMessages (30);
+    settle (editor);
     EXPECT_EQ (f.processor->currentPresetPath, paths[1]);
     EXPECT_EQ (f.processor->presetName.toString(), juce::File (paths[1]).getFileNameWithoutExtension());
 }
@@ -110,20 +117,20 @@ TEST (MainMenu, StepButtonsLoadNeighbours)
     previous.setComponentID ("preset_left");
 
     editor.buttonClicked (&next);   // no current preset: nothing to step from
-    pumpMessages (300);
+    settle (editor);
     EXPECT_TRUE (f.processor->currentPresetPath.isEmpty());
 
     editor.rebuildPresetList (bank.folder);
     const auto paths = editor.getPresetList().paths;
     f.processor->loadPreset (juce::File (paths[0]));
     editor.buttonClicked (&next);
-    pumpMessages (300);
+    settle (editor);
     EXPECT_EQ (f.processor->currentPresetPath, paths[1]);
     editor.buttonClicked (&next);
-    pumpMessages (300);
+    settle (editor);
     EXPECT_EQ (f.processor->currentPresetPath, paths[0]);
     editor.buttonClicked (&previous);
-    pumpMessages (300);
+    settle (editor);
     EXPECT_EQ (f.processor->currentPresetPath, paths[1]);
 }
 
@@ -149,7 +156,7 @@ TEST (MainMenu, StepButtonsPassOverFilesThatDoNotLoad)
     {
         const auto expected = f.processor->currentPresetPath == first.getFullPathName() ? second : first;
         editor.buttonClicked (button);
-        pumpMessages (300);
+        settle (editor);
         EXPECT_EQ (f.processor->currentPresetPath, expected.getFullPathName()) << button->getComponentID();
         EXPECT_EQ (editor.getContent().getPresetNameLabel().getText(), expected.getFileNameWithoutExtension());
         EXPECT_FLOAT_EQ (f.processor->getNormalisedValue (ParamTable::masterOutput), expected == first ? 0.3f : 0.7f);
@@ -164,7 +171,7 @@ TEST (MainMenu, StepButtonsPassOverFilesThatDoNotLoad)
     for (auto* button : { &next, &previous })
     {
         editor.buttonClicked (button);
-        pumpMessages (300);
+        settle (editor);
         EXPECT_EQ (f.processor->currentPresetPath, live);
         EXPECT_EQ (editor.getContent().getPresetNameLabel().getText(), liveName);
         EXPECT_EQ (f.processor->getNormalisedValue (ParamTable::masterOutput), liveOutput);
