@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 // Four floats in one register, so a stereo pair (or two stereo sections with
 // the same coefficients) runs through one instruction stream. GCC and clang
 // lower it to SSE on x86-64 and NEON on ARM, and to plain scalar code on CPUs
@@ -25,4 +29,14 @@ inline void storeFloat4 (float* destination, Float4 v) noexcept { std::memcpy (d
 inline Float4 absFloat4 (Float4 v) noexcept
 {
     return (Float4) ((Int4) v & Int4 { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+}
+
+// Whether any lane of a comparison's result holds: one instruction on SSE.
+__attribute__ ((always_inline)) inline bool anyLane (Int4 mask) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_movemask_ps ((__m128) mask) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
 }

@@ -1,10 +1,12 @@
 #include "effects/Compressor.h"
 #include "dsp/KnobLaws.h"
 #include "dsp/PowerLaw.h"
+#include "dsp/WideLanes.h"
 #include "effects/EffectScratch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -131,32 +133,66 @@ inline float CompressorCore::Running::nextEnvelope (float level) noexcept
     return heard;
 }
 
+namespace
+{
 // Above the threshold the output level is T * (e / T)^(1 / R): the target
-// gain is e^(1/R - 1) T^(1 - 1/R). In place, envelopes to target gains.
+// gain is e^(1/R - 1) T^(1 - 1/R). In place, envelopes to target gains, a
+// vector at a time over the whole vectors of the run; returns how many.
+// Lanes at or below the threshold take the unit gain, and a vector of quiet
+// samples needs no curve at all.
+template <typename Floats>
+__attribute__ ((always_inline)) inline int curveInPlace (float* envelopes, int numSamples, float thresholdLevel,
+                                                         float exponent, float scale) noexcept
+{
+    constexpr int width = (int) (sizeof (Floats) / sizeof (float));
+    const Floats zero {};
+    const Floats threshold = zero + thresholdLevel;
+    const Floats below = zero + belowThresholdGain;
+    int i = 0;
+    for (; i + width <= numSamples; i += width)
+    {
+        Floats e;
+        std::memcpy (&e, envelopes + i, sizeof (e));
+        const auto above = e > threshold;
+        if (anyLane (above))
+        {
+            Floats targets = above ? e : below;
+            raiseToPowerInPlace (targets, exponent);
+            e = above ? targets * scale : below;
+        }
+        else
+        {
+            e = below;
+        }
+        std::memcpy (envelopes + i, &e, sizeof (e));
+    }
+    return i;
+}
+
+#if ZUTRIAX_HAS_AVX2_FORM
+ZUTRIAX_AVX2_FUNCTION int curveInPlaceAvx2 (float* envelopes, int numSamples, float thresholdLevel, float exponent,
+                                            float scale) noexcept
+{
+    return curveInPlace<Float8> (envelopes, numSamples, thresholdLevel, exponent, scale);
+}
+#endif
+} // namespace
+
 void CompressorCore::Running::targetGains (float* envelopes, int numSamples) const noexcept
 {
-    const Float4 below { belowThresholdGain, belowThresholdGain, belowThresholdGain, belowThresholdGain };
-    const auto targetsOf = [this, below] (Float4 e) noexcept
-    {
-        // Lanes at or below the threshold (or past the end of a short run)
-        // take the unit gain; four quiet samples need no curve at all.
-        const Int4 above = e > thresholdLevel;
-        if (! (above[0] | above[1] | above[2] | above[3]))
-            return below;
-        return above ? powerOfPositive (above ? e : below, gainExponent) * gainScale : below;
-    };
-
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (envelopes + i, targetsOf (loadFloat4 (envelopes + i)));
+#if ZUTRIAX_HAS_AVX2_FORM
+    if (cpuHasAvx2())
+        i = curveInPlaceAvx2 (envelopes, numSamples, thresholdLevel, gainExponent, gainScale);
+#endif
+    i += curveInPlace<Float4> (envelopes + i, numSamples - i, thresholdLevel, gainExponent, gainScale);
     if (i < numSamples)
     {
-        Float4 tail {};
-        for (int lane = 0; i + lane < numSamples; ++lane)
-            tail[lane] = envelopes[i + lane];
-        const Float4 targets = targetsOf (tail);
-        for (int lane = 0; i + lane < numSamples; ++lane)
-            envelopes[i + lane] = targets[lane];
+        // The last few: padded to a vector with silence, which stays below.
+        float tail[4] {};
+        std::copy (envelopes + i, envelopes + numSamples, tail);
+        curveInPlace<Float4> (tail, 4, thresholdLevel, gainExponent, gainScale);
+        std::copy (tail, tail + (numSamples - i), envelopes + i);
     }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dsp/Float4.h"
+
+// Eight floats in one register where the CPU has AVX2, for the few
+// throughput-bound curves worth a second compiled form. The arithmetic is
+// IEEE float lane by lane, and the AVX2 form leaves out FMA (which rounds
+// differently), so it gives the same bits as the four-lane form.
+//
+// Eight-lane values live only inside functions marked ZUTRIAX_AVX2_FUNCTION
+// and in what those inline (always, by reference): a vector passed by value
+// between code built for different CPUs would not be passed the same way.
+using Float8 = float __attribute__ ((vector_size (32)));
+using Int8 = int __attribute__ ((vector_size (32)));
+
+#if defined(__x86_64__) || defined(__i386__)
+ #define ZUTRIAX_HAS_AVX2_FORM 1
+ #define ZUTRIAX_AVX2_FUNCTION __attribute__ ((target ("avx2")))
+#else
+ #define ZUTRIAX_HAS_AVX2_FORM 0
+ #define ZUTRIAX_AVX2_FUNCTION
+#endif
+
+// Whether this CPU runs the AVX2 forms; asked once.
+inline bool cpuHasAvx2() noexcept
+{
+#if ZUTRIAX_HAS_AVX2_FORM
+    static const bool has = __builtin_cpu_supports ("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+// Whether any lane of a comparison's result holds.
+__attribute__ ((always_inline)) inline bool anyLane (const Int8& mask) noexcept
+{
+    Int4 low, high;
+    std::memcpy (&low, &mask, sizeof (low));
+    std::memcpy (&high, reinterpret_cast<const char*> (&mask) + sizeof (low), sizeof (high));
+    return anyLane (low | high);
+}
