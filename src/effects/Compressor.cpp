@@ -240,17 +240,41 @@ void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, f
         return;
     }
 
-    // Otherwise three passes over the scratch: the detectors (serial
-    // recursions), the static curve (four samples at a time), then the gain
-    // smoothing.
-    for (int i = 0; i < numSamples; ++i)
+    // Otherwise, chunk by chunk: the detectors (serial recursions), the
+    // static curve (a vector at a time), then the gain smoothing. A chunk's
+    // gains are smoothed in the same loop as the next chunk's detectors run,
+    // so four independent recursions share each step instead of two.
+    constexpr int chunk = 64;
+    int start = 0, length = std::min (chunk, numSamples);
+    for (int i = 0; i < length; ++i)
     {
         leftLevel[i] = leftRunning.nextEnvelope (leftLevel[i]);
         rightLevel[i] = rightRunning.nextEnvelope (rightLevel[i]);
     }
-    leftRunning.targetGains (leftLevel, numSamples);
-    rightRunning.targetGains (rightLevel, numSamples);
-    for (int i = 0; i < numSamples; ++i)
+    leftRunning.targetGains (leftLevel, length);
+    rightRunning.targetGains (rightLevel, length);
+    while (start + length < numSamples)
+    {
+        const int next = start + length;
+        const int nextLength = std::min (chunk, numSamples - next);
+        for (int i = 0; i < nextLength; ++i)
+        {
+            leftLevel[next + i] = leftRunning.nextEnvelope (leftLevel[next + i]);
+            rightLevel[next + i] = rightRunning.nextEnvelope (rightLevel[next + i]);
+            leftSamples[start + i] *= leftRunning.nextGain (leftLevel[start + i]);
+            rightSamples[start + i] *= rightRunning.nextGain (rightLevel[start + i]);
+        }
+        for (int i = nextLength; i < length; ++i)
+        {
+            leftSamples[start + i] *= leftRunning.nextGain (leftLevel[start + i]);
+            rightSamples[start + i] *= rightRunning.nextGain (rightLevel[start + i]);
+        }
+        leftRunning.targetGains (leftLevel + next, nextLength);
+        rightRunning.targetGains (rightLevel + next, nextLength);
+        start = next;
+        length = nextLength;
+    }
+    for (int i = start; i < start + length; ++i)
     {
         leftSamples[i] *= leftRunning.nextGain (leftLevel[i]);
         rightSamples[i] *= rightRunning.nextGain (rightLevel[i]);

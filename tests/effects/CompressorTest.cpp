@@ -1,5 +1,6 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
+#include "effects/ModulationTestRig.h"
 
 namespace CompressorTestFile
 {
@@ -126,6 +127,24 @@ TEST (CompressorTest, EachSideIsCompressedByItsOwnLevel)
     const auto out = rig.run (rig.block, constant (1.0f, 0.1f));
     EXPECT_LT (out[0].back(), 0.6f);
     EXPECT_NEAR (out[1].back(), 0.1f, 1.0e-6f);
+}
+
+// The detector, curve and gain run in chunks within a block, each chunk's
+// gains beside the next one's detector: how the host cuts the blocks, and
+// where they end within a chunk, must not change a bit.
+TEST (CompressorTest, SameBitsWhateverTheBlockSizes)
+{
+    using namespace ModulationRig;
+    const Knobs compressing { 0.6f, 0.8f, 0.1f, 0.3f, 0.5f };
+    const ModulationRig::Stereo input { noise (9000, 41, 0.9f), noise (9000, 42) };
+    const auto expected = run (*makeSettled (compressorType, compressing, false), input, { 512 });
+    for (const auto& blocks : { std::vector<int> { 1, 63, 64, 65, 700 }, std::vector<int> { 4096 }, std::vector<int> { 127, 3 } })
+    {
+        const auto actual = run (*makeSettled (compressorType, compressing, false), input, blocks);
+        ASSERT_EQ (actual.left, expected.left) << "first block " << blocks[0];
+        ASSERT_EQ (actual.right, expected.right) << "first block " << blocks[0];
+    }
+    ASSERT_NE (expected.left, input.left);
 }
 
 TEST (CompressorTest, GainIsUpTo16Decibels)
