@@ -186,18 +186,28 @@ public:
     // allpass coefficient, exactly as a read works them out. For delays that
     // do not depend on the signal, so a loop can place all its reads ahead
     // of the recursion and read with Cursor::readPlaced.
+    // placeTap below, lane by lane, for four or eight lanes (inlined, so an
+    // AVX2 caller compiles it as AVX2).
+    template <typename Floats, typename Ints>
+    __attribute__ ((always_inline)) static void placeTapLanes (const Floats& delaySamples, float maxDelay, Ints& whole,
+                                                               Floats& eta) noexcept
+    {
+        Floats delay = delaySamples >= 0.0f ? delaySamples : Floats {};
+        delay = delay > maxDelay ? Floats {} + maxDelay : delay;
+        whole = __builtin_convertvector (delay, Ints);
+        eta = 1.0f - (delay - __builtin_convertvector (whole, Floats));
+    }
+
     static void placeTaps (const float* delaySamples, int numSamples, int ringLength, int* whole, float* eta) noexcept
     {
         const float maxDelay = (float) (ringLength - 1);
         int i = 0;
         for (; i + 4 <= numSamples; i += 4)
         {
-            // The clamp of placeTap below, lane by lane.
-            Float4 delay = loadFloat4 (delaySamples + i);
-            delay = delay >= 0.0f ? delay : Float4 {};
-            delay = delay > maxDelay ? Float4 { maxDelay, maxDelay, maxDelay, maxDelay } : delay;
-            const Int4 wholeLanes = __builtin_convertvector (delay, Int4);
-            storeFloat4 (eta + i, 1.0f - (delay - __builtin_convertvector (wholeLanes, Float4)));
+            Int4 wholeLanes;
+            Float4 etaLanes;
+            placeTapLanes (loadFloat4 (delaySamples + i), maxDelay, wholeLanes, etaLanes);
+            storeFloat4 (eta + i, etaLanes);
             std::memcpy (whole + i, &wholeLanes, sizeof (wholeLanes));
         }
         for (; i < numSamples; ++i)

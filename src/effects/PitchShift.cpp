@@ -1,7 +1,13 @@
 #include "effects/PitchShift.h"
 
+#include "dsp/WideLanes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if ZUTRIAX_HAS_AVX2_FORM
+ #include <immintrin.h>
+#endif
 
 namespace
 {
@@ -19,6 +25,55 @@ float voiceRatio (float amount, bool up, bool detune, float upDetuneFactor) noex
 
 // Sweep rate in cycles per second; negative sweeps shorten the delay.
 float sweepRate (float ratio) noexcept { return (ratio - 1.0f) * -20.0f; }
+
+#if ZUTRIAX_HAS_AVX2_FORM
+// The fades and tap places of VoicePlaces::fill below from the sawtooth's
+// phases, eight at a time with the CPU's table gathers, where it has AVX2.
+// Each lane is worked out as the four-lane loop there and placeTaps work it
+// out, with the same bits; returns how many samples it did.
+ZUTRIAX_AVX2_FUNCTION int placeEightAtATime (const float* window, bool rising, float ringSpan, int ringLength,
+                                             int numSamples, const float* phases, float* firstWindow,
+                                             float* secondWindow, int* firstWhole, int* secondWhole, float* firstEta,
+                                             float* secondEta) noexcept
+{
+    const float maxDelay = (float) (ringLength - 1);
+    int i = 0;
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        Float8 p;
+        std::memcpy (&p, phases + i, sizeof (p));
+        Float8 q = p + 0.5f;
+        q = q > 1.0f ? q - 1.0f : q;
+        if (! rising)
+        {
+            p = 1.0f - p;
+            q = 1.0f - q;
+        }
+        const Float8 positions[] = { p, q };
+        float* const fades[] = { firstWindow + i, secondWindow + i };
+        int* const wholes[] = { firstWhole + i, secondWhole + i };
+        float* const etas[] = { firstEta + i, secondEta + i };
+        for (int tap = 0; tap < 2; ++tap)
+        {
+            // windowAt, lane by lane.
+            const Float8 y = positions[tap] * 1024.0f;
+            const Int8 k = __builtin_convertvector (y, Int8);
+            const Float8 f = y - __builtin_convertvector (k, Float8);
+            const Int8 next = k + 1 < 1024 ? k + 1 : Int8 {};
+            const Float8 at = (Float8) _mm256_i32gather_ps (window, (__m256i) k, 4);
+            const Float8 after = (Float8) _mm256_i32gather_ps (window, (__m256i) next, 4);
+            const Float8 fade = (1.0f - f) * at + f * after;
+            std::memcpy (fades[tap], &fade, sizeof (fade));
+            Int8 whole;
+            Float8 eta;
+            AllpassFracDelay::placeTapLanes (positions[tap] * ringSpan, maxDelay, whole, eta);
+            std::memcpy (wholes[tap], &whole, sizeof (whole));
+            std::memcpy (etas[tap], &eta, sizeof (eta));
+        }
+    }
+    return i;
+}
+#endif
 } // namespace
 
 PitchShiftEngine::PitchShiftEngine()
@@ -163,14 +218,20 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
 void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngine& engine, float ringSpan,
                                           int ringLength, int numSamples) noexcept
 {
-    // firstDelay holds the sawtooth's phases until they become delays.
-    float firstDelay[chunkLength], secondDelay[chunkLength];
-    ramp.position.fillMono (firstDelay, numSamples, ramp.increment);
-    int i = 0;
+    // phases holds the sawtooth's phases; firstDelay and secondDelay the
+    // delays the four-lane loop works out from them.
+    float phases[chunkLength], firstDelay[chunkLength], secondDelay[chunkLength];
+    ramp.position.fillMono (phases, numSamples, ramp.increment);
+    int i = 0, placed = 0;
+#if ZUTRIAX_HAS_AVX2_FORM
+    if (cpuHasAvx2())
+        i = placed = placeEightAtATime (engine.window.data(), ramp.rising, ringSpan, ringLength, numSamples, phases,
+                                        firstWindow, secondWindow, firstWhole, secondWhole, firstEta, secondEta);
+#endif
     for (; i + 4 <= numSamples; i += 4)
     {
         Float4 p, q;
-        ramp.positionsAt (loadFloat4 (firstDelay + i), p, q);
+        ramp.positionsAt (loadFloat4 (phases + i), p, q);
         storeFloat4 (firstWindow + i, engine.windowAt (p));
         storeFloat4 (secondWindow + i, engine.windowAt (q));
         storeFloat4 (firstDelay + i, p * ringSpan);
@@ -179,14 +240,15 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
     for (; i < numSamples; ++i)
     {
         float p, q;
-        ramp.positionsAt (firstDelay[i], p, q);
+        ramp.positionsAt (phases[i], p, q);
         firstWindow[i] = engine.windowAt (p);
         secondWindow[i] = engine.windowAt (q);
         firstDelay[i] = p * ringSpan;
         secondDelay[i] = q * ringSpan;
     }
-    AllpassFracDelay::placeTaps (firstDelay, numSamples, ringLength, firstWhole, firstEta);
-    AllpassFracDelay::placeTaps (secondDelay, numSamples, ringLength, secondWhole, secondEta);
+    AllpassFracDelay::placeTaps (firstDelay + placed, numSamples - placed, ringLength, firstWhole + placed, firstEta + placed);
+    AllpassFracDelay::placeTaps (secondDelay + placed, numSamples - placed, ringLength, secondWhole + placed,
+                                 secondEta + placed);
 }
 
 // Chunk by chunk: first every read place, then the reads themselves, whose
