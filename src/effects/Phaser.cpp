@@ -178,37 +178,55 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
             wet[k][i] = out[k];
     };
 
+    // The retunes of a stretch are worked out before it runs: their phases
+    // are known, and apart from one another they are independent, so the CPU
+    // overlaps them instead of the recursion waiting on each in turn.
+    constexpr int retunesAhead = 32;
+    constexpr int stretchLength = retunesAhead * (retuneInterval + 1);
+    Float4 tunings[2][retunesAhead];
     int i = 0;
     while (i < numSamples)
     {
-        int holding = numSamples - i;
-        for (int k = 0; k < numKernels; ++k)
-            holding = std::min (holding, states[k].retuneCountdown);
-        for (const int runEnd = i + holding; i < runEnd; ++i)
-            stepAt (i);
-        for (int k = 0; k < numKernels; ++k)
-            states[k].retuneCountdown -= holding;
-        if (i == numSamples)
-            break;
-
-        // A channel whose count is out retunes on this sample; the others count on.
+        const int stretchEnd = std::min (numSamples, i + stretchLength);
+        int nextTuning[2] = { 0, 0 };
         for (int k = 0; k < numKernels; ++k)
         {
-            auto& state = states[k];
-            if (state.retuneCountdown > 0)
-            {
-                --state.retuneCountdown;
-                continue;
-            }
-            state.retuneCountdown = retuneInterval;
-            const Float4 coefficients = retune (state, phase[k][i]);
-            c1[k] = coefficients[0];
-            c2[k] = coefficients[1];
-            c3[k] = coefficients[2];
+            int count = 0;
+            for (int at = i + states[k].retuneCountdown; at < stretchEnd; at += retuneInterval + 1)
+                tunings[k][count++] = retune (states[k], phase[k][at]);
         }
-        run = lanes.runWith (c1, c2, c3);
-        stepAt (i);
-        ++i;
+
+        while (i < stretchEnd)
+        {
+            int holding = stretchEnd - i;
+            for (int k = 0; k < numKernels; ++k)
+                holding = std::min (holding, states[k].retuneCountdown);
+            for (const int runEnd = i + holding; i < runEnd; ++i)
+                stepAt (i);
+            for (int k = 0; k < numKernels; ++k)
+                states[k].retuneCountdown -= holding;
+            if (i == stretchEnd)
+                break;
+
+            // A channel whose count is out retunes on this sample; the others count on.
+            for (int k = 0; k < numKernels; ++k)
+            {
+                auto& state = states[k];
+                if (state.retuneCountdown > 0)
+                {
+                    --state.retuneCountdown;
+                    continue;
+                }
+                state.retuneCountdown = retuneInterval;
+                const Float4 coefficients = tunings[k][nextTuning[k]++];
+                c1[k] = coefficients[0];
+                c2[k] = coefficients[1];
+                c3[k] = coefficients[2];
+            }
+            run = lanes.runWith (c1, c2, c3);
+            stepAt (i);
+            ++i;
+        }
     }
 
     for (int k = 0; k < numKernels; ++k)
