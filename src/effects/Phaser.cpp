@@ -118,14 +118,26 @@ struct PhaserKernel::Lanes
     }
 };
 
-// The stages' coefficients at the LFO's phase, one stage per lane.
-Float4 PhaserKernel::retune (BlockState& state, float phase) noexcept
+// The stages' corner frequencies at the LFO's phase, one stage per lane.
+Float4 PhaserKernel::frequenciesAt (const BlockState& state, float phase) noexcept
 {
     const Float4 sweepHz { lowSweepHz, midSweepHz, highSweepHz, 0.0f };
     const Float4 baseHz { lowBaseHz, midBaseHz, highBaseHz, 0.0f };
     const float t = ModulationLaws::triangle (phase);
     const float h = t * t * state.depth;
-    const Float4 frequencies = sweepHz * h + baseHz;
+    return sweepHz * h + baseHz;
+}
+
+// The stages' coefficients at the LFO's phase, one stage per lane.
+Float4 PhaserKernel::coefficientsAt (const BlockState& state, float phase) noexcept
+{
+    return PhaserAllpassStage::coefficientFor (frequenciesAt (state, phase), state.lowStage.sampleRate);
+}
+
+// The stages tuned to the LFO's phase, as the block ends with them.
+void PhaserKernel::retune (BlockState& state, float phase) noexcept
+{
+    const Float4 frequencies = frequenciesAt (state, phase);
     const Float4 coefficients = PhaserAllpassStage::coefficientFor (frequencies, state.lowStage.sampleRate);
     PhaserAllpassStage::Running* stages[] = { &state.lowStage, &state.midStage, &state.highStage };
     for (int stage = 0; stage < 3; ++stage)
@@ -133,7 +145,6 @@ Float4 PhaserKernel::retune (BlockState& state, float phase) noexcept
         stages[stage]->frequency = frequencies[stage];
         stages[stage]->coefficient = coefficients[stage];
     }
-    return coefficients;
 }
 
 // Run by run: between retunes the coefficients hold, so the loop over a
@@ -191,9 +202,12 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
         int nextTuning[2] = { 0, 0 };
         for (int k = 0; k < numKernels; ++k)
         {
-            int count = 0;
-            for (int at = i + states[k].retuneCountdown; at < stretchEnd; at += retuneInterval + 1)
-                tunings[k][count++] = retune (states[k], phase[k][at]);
+            int count = 0, at = i + states[k].retuneCountdown;
+            for (; at < stretchEnd; at += retuneInterval + 1)
+                tunings[k][count++] = coefficientsAt (states[k], phase[k][at]);
+            // Only the stretch's last tuning is kept in the stages.
+            if (count > 0)
+                retune (states[k], phase[k][at - retuneInterval - 1]);
         }
 
         while (i < stretchEnd)

@@ -91,7 +91,9 @@ private:
     static void renderLanes (PhaserKernel* const* kernels, const float* const* x, const float* const* phase,
                              float* const* wet, int numSamples) noexcept;
     BlockState startBlock() noexcept;
-    static Float4 retune (BlockState& state, float phase) noexcept;
+    static Float4 frequenciesAt (const BlockState& state, float phase) noexcept;
+    static Float4 coefficientsAt (const BlockState& state, float phase) noexcept;
+    static void retune (BlockState& state, float phase) noexcept;
 
     RampedValue mod { 0.5f };
     RampedValue feedback { 0.5f };
