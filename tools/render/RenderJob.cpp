@@ -5,6 +5,8 @@
 #include "HostedProcessor.h"
 #include "PresetLoading.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int outputChannels = AtomicAudioWriter::numChannels;
@@ -22,38 +24,51 @@ RenderStatus checkFiles (const RenderJob& job, const AudioInput& input)
 
 // Plays the input, then the tail of silence, through the processor block by
 // block, the last block shorter, and writes every block as it comes out.
+// The file is read and written a run of blocks at a time: a read or write
+// per block costs more than a small effect does, and the blocks the
+// processor sees are the same either way.
 RenderStatus renderBlocks (const RenderJob& job, juce::AudioFormatReader& reader, int inputChannels,
                            juce::int64 tailSamples, HostedProcessor& host, AtomicAudioWriter& writer,
                            ConsoleReport& report)
 {
     const int blockSize = job.blockSize;
+    const int blocksPerRun = std::max (1, 65536 / blockSize);
+    const int runLength = blockSize * blocksPerRun;
     const juce::int64 inputLength = reader.lengthInSamples;
     const juce::int64 totalLength = inputLength + tailSamples;
-    juce::AudioBuffer<float> storage (outputChannels, blockSize);
+    juce::AudioBuffer<float> storage (outputChannels, runLength);
 
     for (juce::int64 position = 0; position < totalLength;)
     {
-        const int numSamples = (int) std::min<juce::int64> (blockSize, totalLength - position);
-        const int fromInput = (int) juce::jlimit<juce::int64> (0, numSamples, inputLength - position);
+        const int runSamples = (int) std::min<juce::int64> (runLength, totalLength - position);
+        const int fromInput = (int) juce::jlimit<juce::int64> (0, runSamples, inputLength - position);
 
         auto* const* channels = storage.getArrayOfWritePointers();
         for (int channel = 0; channel < outputChannels; ++channel)
-            juce::FloatVectorOperations::clear (channels[channel], numSamples);
+            juce::FloatVectorOperations::clear (channels[channel], runSamples);
 
         if (fromInput > 0 && ! reader.read (channels, inputChannels, position, fromInput))
             return RenderStatus::fileProblem ("reading the input failed: " + job.input.getFullPathName());
 
-        // Made after the samples are in place: a buffer that was cleared
-        // through its own API would flag itself silent and skip them.
-        juce::AudioBuffer<float> block (channels, outputChannels, numSamples);
-        host.process (block);
+        for (int start = 0; start < runSamples; start += blockSize)
+        {
+            float* blockChannels[outputChannels];
+            for (int channel = 0; channel < outputChannels; ++channel)
+                blockChannels[channel] = channels[channel] + start;
+            // Made after the samples are in place: a buffer that was cleared
+            // through its own API would flag itself silent and skip them.
+            const int numSamples = std::min (blockSize, runSamples - start);
+            juce::AudioBuffer<float> block (blockChannels, outputChannels, numSamples);
+            host.process (block);
+            report.progress ((double) (position + start + numSamples) / (double) totalLength);
+        }
 
-        const auto status = writer.write (block, numSamples);
+        juce::AudioBuffer<float> run (channels, outputChannels, runSamples);
+        const auto status = writer.write (run, runSamples);
         if (status.failed())
             return status;
 
-        position += numSamples;
-        report.progress ((double) position / (double) totalLength);
+        position += runSamples;
     }
     return RenderStatus::ok();
 }

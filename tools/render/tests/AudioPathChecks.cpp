@@ -55,10 +55,11 @@ void checkOutputGain (CheckContext& context)
 }
 
 // Master bypass passes the input through untouched, whatever the block
-// size, and the tail is silence.
+// size, and the tail is silence. The file is read and written in runs of
+// blocks: it is long enough for several, and not a whole number of them.
 void checkBypassIdentical (CheckContext& context)
 {
-    const int length = 48000 + 37; // not a whole number of blocks
+    const int length = 3 * 48000 + 37; // not a whole number of blocks
     const auto input = TestAudio::noise (2, length, 0.5f, 7);
     TestAudio::write (context.file ("noise.wav"), input, rate, TestAudio::float32);
 
