@@ -211,9 +211,27 @@ void CompressorCore::finishBlock (const Running& running, float* x, int numSampl
 
 // The envelope never rises above the larger of where it starts and the
 // block's loudest level, so below the threshold there the curve is never needed.
-bool CompressorCore::Running::staysBelowThreshold (const float* levels, int numSamples) const noexcept
+bool CompressorCore::Running::staysBelowThreshold (float loudest) const noexcept
 {
-    return std::max (envelope, juce::FloatVectorOperations::findMaximum (levels, numSamples)) <= thresholdLevel;
+    return std::max (envelope, loudest) <= thresholdLevel;
+}
+
+// Only the detector's last value, for a block whose gain stays put. Where
+// the block's loudest level last comes, and it is not below the envelope,
+// the detector jumps to it whatever came before (it never rises above the
+// larger of where it was and what it heard): from there on it is the same
+// recursion over fewer samples.
+void CompressorCore::Running::followEnvelope (const float* levels, float loudest, int numSamples) noexcept
+{
+    int start = 0;
+    if (loudest >= envelope)
+    {
+        start = numSamples - 1;
+        while (levels[start] != loudest)
+            --start;
+    }
+    for (int i = start; i < numSamples; ++i)
+        nextEnvelope (levels[i]);
 }
 
 void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
@@ -225,9 +243,20 @@ void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, f
     auto rightRunning = right.startBlock();
 
     // Quiet on both sides: one pass, the target gain fixed at the unit gain.
-    if (leftRunning.staysBelowThreshold (leftLevel, numSamples)
-        && rightRunning.staysBelowThreshold (rightLevel, numSamples))
+    const float leftLoudest = juce::FloatVectorOperations::findMaximum (leftLevel, numSamples);
+    const float rightLoudest = juce::FloatVectorOperations::findMaximum (rightLevel, numSamples);
+    if (leftRunning.staysBelowThreshold (leftLoudest) && rightRunning.staysBelowThreshold (rightLoudest))
     {
+        // At the unit gain already, it stays there exactly (1 + 0 c): the
+        // samples keep their values and only the detectors move.
+        if (leftRunning.gain == belowThresholdGain && rightRunning.gain == belowThresholdGain)
+        {
+            leftRunning.followEnvelope (leftLevel, leftLoudest, numSamples);
+            rightRunning.followEnvelope (rightLevel, rightLoudest, numSamples);
+            left.finishBlock (leftRunning, leftSamples, numSamples);
+            right.finishBlock (rightRunning, rightSamples, numSamples);
+            return;
+        }
         for (int i = 0; i < numSamples; ++i)
         {
             leftRunning.nextEnvelope (leftLevel[i]);

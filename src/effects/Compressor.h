@@ -39,7 +39,8 @@ private:
         float thresholdLevel, gainExponent, gainScale, attack, release, detectorRelease;
         float envelope, gain;
 
-        bool staysBelowThreshold (const float* levels, int numSamples) const noexcept;
+        bool staysBelowThreshold (float loudest) const noexcept;
+        void followEnvelope (const float* levels, float loudest, int numSamples) noexcept;
         float nextEnvelope (float level) noexcept;
         void targetGains (float* envelopes, int numSamples) const noexcept;
         float nextGain (float target) noexcept;

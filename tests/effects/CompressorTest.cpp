@@ -136,7 +136,12 @@ TEST (CompressorTest, SameBitsWhateverTheBlockSizes)
 {
     using namespace ModulationRig;
     const Knobs compressing { 0.6f, 0.8f, 0.1f, 0.3f, 0.5f };
-    const ModulationRig::Stereo input { noise (9000, 41, 0.9f), noise (9000, 42) };
+    // Loud, then quiet long enough for the gain to come all the way back
+    // (the detector alone runs then), then loud again.
+    ModulationRig::Stereo input { noise (20000, 41, 0.9f), noise (20000, 42) };
+    for (auto* channel : { &input.left, &input.right })
+        for (size_t i = 3000; i < 15000; ++i)
+            (*channel)[i] *= 0.02f;
     const auto expected = run (*makeSettled (compressorType, compressing, false), input, { 512 });
     for (const auto& blocks : { std::vector<int> { 1, 63, 64, 65, 700 }, std::vector<int> { 4096 }, std::vector<int> { 127, 3 } })
     {
@@ -145,6 +150,38 @@ TEST (CompressorTest, SameBitsWhateverTheBlockSizes)
         ASSERT_EQ (actual.right, expected.right) << "first block " << blocks[0];
     }
     ASSERT_NE (expected.left, input.left);
+}
+
+// With both sides below the threshold and the gain at rest, only the
+// detectors run, and from the block's loudest level on. What they end on is
+// heard once the threshold drops under it. The same left channel beside a
+// loud right one takes the full path: the two must agree to the bit.
+TEST (CompressorTest, QuietBlocksLeaveTheDetectorWhereTheFullPathDoes)
+{
+    using namespace ModulationRig;
+    // A step down, so the detector is still letting go at the end: where
+    // it starts from matters to the last sample.
+    auto quiet = constant (6000, 0.001f);
+    std::fill (quiet.begin(), quiet.begin() + 700, 0.05f);
+    const auto loud = noise (6000, 44, 0.9f);
+    const Knobs knobs { threshKnobFor (0.095f), 0.8f, 0.1f, 1.0f, 0.0f };
+    for (const auto& blocks : { std::vector<int> { 512 }, std::vector<int> { 1, 63, 64, 65, 700 } })
+    {
+        auto alone = makeSettled (compressorType, knobs, false);
+        auto besideLoud = makeSettled (compressorType, knobs, false);
+        run (*alone, { quiet, quiet }, blocks);
+        run (*besideLoud, { quiet, loud }, blocks);
+
+        // The threshold drops below the quiet level: the detector's history
+        // now sets the gain.
+        for (auto* effect : { alone.get(), besideLoud.get() })
+            effect->setParameter (thresh, threshKnobFor (0.0005f));
+        const auto tail = constant (2000, 0.001f);
+        const auto expected = run (*besideLoud, { tail, loud }, blocks).left;
+        const auto actual = run (*alone, { tail, tail }, blocks).left;
+        ASSERT_EQ (actual, expected) << "first block " << blocks[0];
+        ASSERT_NE (actual, tail);
+    }
 }
 
 TEST (CompressorTest, GainIsUpTo16Decibels)
