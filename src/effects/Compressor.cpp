@@ -216,22 +216,37 @@ bool CompressorCore::Running::staysBelowThreshold (float loudest) const noexcept
     return std::max (envelope, loudest) <= thresholdLevel;
 }
 
-// Only the detector's last value, for a block whose gain stays put. Where
-// the block's loudest level last comes, and it is not below the envelope,
-// the detector jumps to it whatever came before (it never rises above the
-// larger of where it was and what it heard): from there on it is the same
-// recursion over fewer samples.
-void CompressorCore::Running::followEnvelope (const float* levels, float loudest, int numSamples) noexcept
+// Where a detector may start, for a block whose gain stays put and where
+// only its last value counts. Where the block's loudest level last comes,
+// and it is not below the envelope, the detector jumps to it whatever came
+// before (it never rises above the larger of where it was and what it
+// heard): from there on it is the same recursion over fewer samples.
+int CompressorCore::Running::detectorRestart (const float* levels, float loudest, int numSamples) const noexcept
 {
-    int start = 0;
-    if (loudest >= envelope)
+    if (loudest < envelope)
+        return 0;
+    int start = numSamples - 1;
+    while (levels[start] != loudest)
+        --start;
+    return start;
+}
+
+// Both detectors to the end of the block, side by side where both run.
+void CompressorCore::Running::followEnvelopes (Running& left, const float* leftLevels, float leftLoudest,
+                                               Running& right, const float* rightLevels, float rightLoudest,
+                                               int numSamples) noexcept
+{
+    int leftAt = left.detectorRestart (leftLevels, leftLoudest, numSamples);
+    int rightAt = right.detectorRestart (rightLevels, rightLoudest, numSamples);
+    for (; leftAt < rightAt; ++leftAt)
+        left.nextEnvelope (leftLevels[leftAt]);
+    for (; rightAt < leftAt; ++rightAt)
+        right.nextEnvelope (rightLevels[rightAt]);
+    for (int i = leftAt; i < numSamples; ++i)
     {
-        start = numSamples - 1;
-        while (levels[start] != loudest)
-            --start;
+        left.nextEnvelope (leftLevels[i]);
+        right.nextEnvelope (rightLevels[i]);
     }
-    for (int i = start; i < numSamples; ++i)
-        nextEnvelope (levels[i]);
 }
 
 void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, float* leftSamples, float* rightSamples,
@@ -251,8 +266,8 @@ void CompressorCore::processPair (CompressorCore& left, CompressorCore& right, f
         // samples keep their values and only the detectors move.
         if (leftRunning.gain == belowThresholdGain && rightRunning.gain == belowThresholdGain)
         {
-            leftRunning.followEnvelope (leftLevel, leftLoudest, numSamples);
-            rightRunning.followEnvelope (rightLevel, rightLoudest, numSamples);
+            Running::followEnvelopes (leftRunning, leftLevel, leftLoudest, rightRunning, rightLevel, rightLoudest,
+                                      numSamples);
             left.finishBlock (leftRunning, leftSamples, numSamples);
             right.finishBlock (rightRunning, rightSamples, numSamples);
             return;

@@ -40,7 +40,9 @@ private:
         float envelope, gain;
 
         bool staysBelowThreshold (float loudest) const noexcept;
-        void followEnvelope (const float* levels, float loudest, int numSamples) noexcept;
+        int detectorRestart (const float* levels, float loudest, int numSamples) const noexcept;
+        static void followEnvelopes (Running& left, const float* leftLevels, float leftLoudest, Running& right,
+                                     const float* rightLevels, float rightLoudest, int numSamples) noexcept;
         float nextEnvelope (float level) noexcept;
         void targetGains (float* envelopes, int numSamples) const noexcept;
         float nextGain (float target) noexcept;

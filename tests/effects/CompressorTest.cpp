@@ -154,33 +154,41 @@ TEST (CompressorTest, SameBitsWhateverTheBlockSizes)
 
 // With both sides below the threshold and the gain at rest, only the
 // detectors run, and from the block's loudest level on. What they end on is
-// heard once the threshold drops under it. The same left channel beside a
-// loud right one takes the full path: the two must agree to the bit.
-TEST (CompressorTest, QuietBlocksLeaveTheDetectorWhereTheFullPathDoes)
+// heard once the threshold drops under it. Each quiet side beside a loud one
+// takes the full path: the two must agree to the bit.
+TEST (CompressorTest, QuietBlocksLeaveTheDetectorsWhereTheFullPathDoes)
 {
     using namespace ModulationRig;
-    // A step down, so the detector is still letting go at the end: where
-    // it starts from matters to the last sample.
-    auto quiet = constant (6000, 0.001f);
-    std::fill (quiet.begin(), quiet.begin() + 700, 0.05f);
+    // Steps down at different places, so each detector is still letting go
+    // at the end: where it starts from matters to the last sample.
+    const auto stepDown = [] (int at)
+    {
+        auto signal = constant (6000, 0.001f);
+        std::fill (signal.begin(), signal.begin() + at, 0.05f);
+        return signal;
+    };
+    const ModulationRig::Stereo quiet { stepDown (700), stepDown (300) };
     const auto loud = noise (6000, 44, 0.9f);
+    const auto tail = constant (2000, 0.001f);
+    const std::vector<float> loudTail (loud.begin(), loud.begin() + 2000);
     const Knobs knobs { threshKnobFor (0.095f), 0.8f, 0.1f, 1.0f, 0.0f };
     for (const auto& blocks : { std::vector<int> { 512 }, std::vector<int> { 1, 63, 64, 65, 700 } })
     {
         auto alone = makeSettled (compressorType, knobs, false);
-        auto besideLoud = makeSettled (compressorType, knobs, false);
-        run (*alone, { quiet, quiet }, blocks);
-        run (*besideLoud, { quiet, loud }, blocks);
+        auto leftBesideLoud = makeSettled (compressorType, knobs, false);
+        auto rightBesideLoud = makeSettled (compressorType, knobs, false);
+        run (*alone, quiet, blocks);
+        run (*leftBesideLoud, { quiet.left, loud }, blocks);
+        run (*rightBesideLoud, { loud, quiet.right }, blocks);
 
-        // The threshold drops below the quiet level: the detector's history
+        // The threshold drops below the quiet level: the detectors' history
         // now sets the gain.
-        for (auto* effect : { alone.get(), besideLoud.get() })
+        for (auto* effect : { alone.get(), leftBesideLoud.get(), rightBesideLoud.get() })
             effect->setParameter (thresh, threshKnobFor (0.0005f));
-        const auto tail = constant (2000, 0.001f);
-        const auto expected = run (*besideLoud, { tail, loud }, blocks).left;
-        const auto actual = run (*alone, { tail, tail }, blocks).left;
-        ASSERT_EQ (actual, expected) << "first block " << blocks[0];
-        ASSERT_NE (actual, tail);
+        const auto actual = run (*alone, { tail, tail }, blocks);
+        ASSERT_EQ (actual.left, run (*leftBesideLoud, { tail, loudTail }, blocks).left) << "first block " << blocks[0];
+        ASSERT_EQ (actual.right, run (*rightBesideLoud, { loudTail, tail }, blocks).right) << "first block " << blocks[0];
+        ASSERT_NE (actual.left, tail);
     }
 }
 
