@@ -157,6 +157,20 @@ public:
 
         int getLength() const noexcept { return length; }
 
+        // The two ring values a read placed `whole` samples back
+        // interpolates between, and the interpolator memory, for loops that
+        // do the interpolation themselves, several lines side by side in
+        // vector lanes. The line must not be empty.
+        void tapsAt (int whole, float& newer, float& older) const noexcept
+        {
+            int newerSlot = 0, olderSlot = 0;
+            tapSlots (length, writePos, whole, newerSlot, olderSlot);
+            newer = data[newerSlot];
+            older = data[olderSlot];
+        }
+        float getTapState() const noexcept { return tapState; }
+        void setTapState (float memory) noexcept { tapState = memory; }
+
         void write (float x) noexcept
         {
             if (length == 0)

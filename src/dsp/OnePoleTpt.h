@@ -45,18 +45,23 @@ public:
     // that also stores into other float arrays (a delay line) could alias a
     // member state, so the compiler would reload it every sample; a local
     // copy stays in a register.
+    // One step of the low-pass, for one filter or several side by side in
+    // vector lanes (the same arithmetic in each lane).
+    template <typename Value>
+    static Value lowpassStep (Value x, Value coefficient, Value& state) noexcept
+    {
+        const Value v = (x - state) * coefficient;
+        const Value y = v + state;
+        // The offset keeps the state out of denormals when the input falls silent.
+        state = y + v + 1.0e-25f;
+        return y;
+    }
+
     struct Running
     {
         float coefficient, state;
 
-        float processLowpass (float x) noexcept
-        {
-            const float v = (x - state) * coefficient;
-            const float y = v + state;
-            // The offset keeps the state out of denormals when the input falls silent.
-            state = y + v + 1.0e-25f;
-            return y;
-        }
+        float processLowpass (float x) noexcept { return lowpassStep (x, coefficient, state); }
 
         float processHighpass (float x) noexcept { return x - processLowpass (x); }
     };

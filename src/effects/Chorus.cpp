@@ -1,5 +1,7 @@
 #include "effects/Chorus.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float baseDelaySeconds = 0.007f;
@@ -95,6 +97,63 @@ inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep
     state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
                       + state.inputLowpass.processLowpass (x));
     return voiceLevel * voice;
+}
+
+void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
+                                  const float* const* phase, float* const* wet, int numSamples) noexcept
+{
+    auto leftState = left.startBlock();
+    auto rightState = right.startBlock();
+    auto& leftLine = leftState.line;
+    auto& rightLine = rightState.line;
+
+    // Lane 0 the left side, lane 1 the right.
+    const auto pair = [] (float l, float r) noexcept { return Float4 { l, r, 0.0f, 0.0f }; };
+    const Float4 feedback = pair (leftState.feedback, rightState.feedback);
+    const Float4 inputCoefficient = pair (leftState.inputLowpass.coefficient, rightState.inputLowpass.coefficient);
+    const Float4 feedbackCoefficient = pair (leftState.feedbackHighpass.coefficient,
+                                             rightState.feedbackHighpass.coefficient);
+    Float4 tap = pair (leftLine.getTapState(), rightLine.getTapState());
+    Float4 inputState = pair (leftState.inputLowpass.state, rightState.inputLowpass.state);
+    Float4 feedbackState = pair (leftState.feedbackHighpass.state, rightState.feedbackHighpass.state);
+
+    Sweep leftSweep, rightSweep;
+    for (int start = 0; start < numSamples; start += sweepChunk)
+    {
+        const int n = std::min (sweepChunk, numSamples - start);
+        left.sweepAhead (leftState, phase[0] + start, n, leftSweep);
+        right.sweepAhead (rightState, phase[1] + start, n, rightSweep);
+        for (int i = 0; i < n; ++i)
+        {
+            // AllpassFracDelay::readPlaced, then renderSample.
+            float leftNewer, leftOlder, rightNewer, rightOlder;
+            leftLine.tapsAt (leftSweep.whole[i], leftNewer, leftOlder);
+            rightLine.tapsAt (rightSweep.whole[i], rightNewer, rightOlder);
+            const Float4 eta = pair (leftSweep.eta[i], rightSweep.eta[i]);
+            const Float4 voice = eta * pair (leftNewer, rightNewer) + pair (leftOlder, rightOlder) - eta * tap;
+            tap = voice + 1.0e-25f;
+
+            const Float4 fed = feedback * voice;
+            const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
+            const Float4 in = pair (x[0][start + i], x[1][start + i]);
+            const Float4 written = fedBack + OnePoleTpt::lowpassStep (in, inputCoefficient, inputState);
+            leftLine.write (written[0]);
+            rightLine.write (written[1]);
+
+            const Float4 out = voiceLevel * voice;
+            wet[0][start + i] = out[0];
+            wet[1][start + i] = out[1];
+        }
+    }
+
+    leftLine.setTapState (tap[0]);
+    rightLine.setTapState (tap[1]);
+    leftState.inputLowpass.state = inputState[0];
+    rightState.inputLowpass.state = inputState[1];
+    leftState.feedbackHighpass.state = feedbackState[0];
+    rightState.feedbackHighpass.state = feedbackState[1];
+    left.finishBlock (leftState);
+    right.finishBlock (rightState);
 }
 
 template class BlockStateKernel<ChorusKernel>;

@@ -26,6 +26,13 @@ public:
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
 
+    // Both channels side by side in vector lanes, each as its renderWet
+    // would do it: the filters, the interpolator and the feedback are the
+    // same arithmetic for the two sides, only the reads from the lines are
+    // each side's own.
+    static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
+                               const float* const* phase, float* const* wet, int numSamples) noexcept;
+
 private:
     friend class BlockStateKernel<ChorusKernel>;
 

@@ -15,6 +15,7 @@ TEST (StereoPair, EachSideHearsOnlyItsOwnInputAtEveryRateAndBlockSize)
     const Knobs active { 0.6f, 0.8f, 0.7f, 0.6f, 0.8f };
     const struct { int type; Knobs knobs; } cases[] = {
         { 1, { 0.02f, 0.8f, 0.7f, 0.6f, 0.8f } }, // Delay
+        { 5, active },                            // Chorus
         { 7, active },                            // Phaser
         { 14, active },                           // Pitch Shift
         { 12, active },                           // Formant
