@@ -20,6 +20,17 @@
 //   void sweepAhead (BlockState&, const float* phase, int n, Sweep&) const;
 //   float renderSample (BlockState&, float x, const Sweep&, int index) const;
 //
+// A kernel whose per-sample work is the same arithmetic on both sides, apart
+// from each side's reads of its own delay line, may also run the two sides in
+// vector lanes 0 and 1 (see LinePairLanes):
+//   struct Lanes;
+//     Lanes (BlockState& left, BlockState& right);   both sides' recursions into lanes
+//     void step (float xLeft, float xRight, const Sweep& left, const Sweep& right, int index,
+//                float& wetLeft, float& wetRight);
+//     void finish (BlockState& left, BlockState& right);   and back
+// renderWetPair then steps the Lanes, with each side's result exactly what
+// its renderWet gives.
+//
 // The loops are instantiated in the kernel's own source file, where
 // renderSample is defined and can be inlined: the kernel's header declares
 // `extern template class BlockStateKernel<Kernel>;` and its source file ends
@@ -58,6 +69,10 @@ private:
     static constexpr bool sweepsAhead (typename Kernel::Sweep*) noexcept { return true; }
     template <typename Kernel>
     static constexpr bool sweepsAhead (...) noexcept { return false; }
+    template <typename Kernel>
+    static constexpr bool runsInLanes (typename Kernel::Lanes*) noexcept { return true; }
+    template <typename Kernel>
+    static constexpr bool runsInLanes (...) noexcept { return false; }
 };
 
 template <typename Derived>
@@ -90,7 +105,22 @@ void BlockStateKernel<Derived>::renderWetPair (Derived& left, Derived& right, co
 {
     auto leftState = left.startBlock();
     auto rightState = right.startBlock();
-    if constexpr (sweepsAhead<Derived> (nullptr))
+    if constexpr (runsInLanes<Derived> (nullptr))
+    {
+        typename Derived::Sweep leftSweep, rightSweep;
+        typename Derived::Lanes lanes (leftState, rightState);
+        for (int start = 0; start < numSamples; start += sweepChunk)
+        {
+            const int n = std::min (sweepChunk, numSamples - start);
+            left.sweepAhead (leftState, phase[0] + start, n, leftSweep);
+            right.sweepAhead (rightState, phase[1] + start, n, rightSweep);
+            for (int i = 0; i < n; ++i)
+                lanes.step (x[0][start + i], x[1][start + i], leftSweep, rightSweep, i, wet[0][start + i],
+                            wet[1][start + i]);
+        }
+        lanes.finish (leftState, rightState);
+    }
+    else if constexpr (sweepsAhead<Derived> (nullptr))
     {
         typename Derived::Sweep leftSweep, rightSweep;
         for (int start = 0; start < numSamples; start += sweepChunk)

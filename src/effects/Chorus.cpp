@@ -1,6 +1,5 @@
 #include "effects/Chorus.h"
-
-#include <algorithm>
+#include "dsp/LinePairLanes.h"
 
 namespace
 {
@@ -99,61 +98,43 @@ inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep
     return voiceLevel * voice;
 }
 
-void ChorusKernel::renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                                  const float* const* phase, float* const* wet, int numSamples) noexcept
+// renderSample for both sides, in vector lanes 0 and 1.
+struct ChorusKernel::Lanes
 {
-    auto leftState = left.startBlock();
-    auto rightState = right.startBlock();
-    auto& leftLine = leftState.line;
-    auto& rightLine = rightState.line;
-
-    // Lane 0 the left side, lane 1 the right.
-    const auto pair = [] (float l, float r) noexcept { return Float4 { l, r, 0.0f, 0.0f }; };
-    const Float4 feedback = pair (leftState.feedback, rightState.feedback);
-    const Float4 inputCoefficient = pair (leftState.inputLowpass.coefficient, rightState.inputLowpass.coefficient);
-    const Float4 feedbackCoefficient = pair (leftState.feedbackHighpass.coefficient,
-                                             rightState.feedbackHighpass.coefficient);
-    Float4 tap = pair (leftLine.getTapState(), rightLine.getTapState());
-    Float4 inputState = pair (leftState.inputLowpass.state, rightState.inputLowpass.state);
-    Float4 feedbackState = pair (leftState.feedbackHighpass.state, rightState.feedbackHighpass.state);
-
-    Sweep leftSweep, rightSweep;
-    for (int start = 0; start < numSamples; start += sweepChunk)
+    Lanes (BlockState& left, BlockState& right) noexcept
+        : line (left.line, right.line),
+          feedback (sidesInLanes (left.feedback, right.feedback)),
+          inputCoefficient (sidesInLanes (left.inputLowpass.coefficient, right.inputLowpass.coefficient)),
+          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
+          inputState (sidesInLanes (left.inputLowpass.state, right.inputLowpass.state)),
+          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
     {
-        const int n = std::min (sweepChunk, numSamples - start);
-        left.sweepAhead (leftState, phase[0] + start, n, leftSweep);
-        right.sweepAhead (rightState, phase[1] + start, n, rightSweep);
-        for (int i = 0; i < n; ++i)
-        {
-            // AllpassFracDelay::readPlaced, then renderSample.
-            float leftNewer, leftOlder, rightNewer, rightOlder;
-            leftLine.tapsAt (leftSweep.whole[i], leftNewer, leftOlder);
-            rightLine.tapsAt (rightSweep.whole[i], rightNewer, rightOlder);
-            const Float4 eta = pair (leftSweep.eta[i], rightSweep.eta[i]);
-            const Float4 voice = eta * pair (leftNewer, rightNewer) + pair (leftOlder, rightOlder) - eta * tap;
-            tap = voice + 1.0e-25f;
-
-            const Float4 fed = feedback * voice;
-            const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
-            const Float4 in = pair (x[0][start + i], x[1][start + i]);
-            const Float4 written = fedBack + OnePoleTpt::lowpassStep (in, inputCoefficient, inputState);
-            leftLine.write (written[0]);
-            rightLine.write (written[1]);
-
-            const Float4 out = voiceLevel * voice;
-            wet[0][start + i] = out[0];
-            wet[1][start + i] = out[1];
-        }
     }
 
-    leftLine.setTapState (tap[0]);
-    rightLine.setTapState (tap[1]);
-    leftState.inputLowpass.state = inputState[0];
-    rightState.inputLowpass.state = inputState[1];
-    leftState.feedbackHighpass.state = feedbackState[0];
-    rightState.feedbackHighpass.state = feedbackState[1];
-    left.finishBlock (leftState);
-    right.finishBlock (rightState);
-}
+    void step (float xLeft, float xRight, const Sweep& left, const Sweep& right, int index, float& wetLeft,
+               float& wetRight) noexcept
+    {
+        const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
+        const Float4 fed = feedback * voice;
+        const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
+        line.write (fedBack + OnePoleTpt::lowpassStep (sidesInLanes (xLeft, xRight), inputCoefficient, inputState));
+        const Float4 out = voiceLevel * voice;
+        wetLeft = out[0];
+        wetRight = out[1];
+    }
+
+    void finish (BlockState& left, BlockState& right) noexcept
+    {
+        line.finish();
+        left.inputLowpass.state = inputState[0];
+        right.inputLowpass.state = inputState[1];
+        left.feedbackHighpass.state = feedbackState[0];
+        right.feedbackHighpass.state = feedbackState[1];
+    }
+
+    LinePairLanes line;
+    const Float4 feedback, inputCoefficient, feedbackCoefficient;
+    Float4 inputState, feedbackState;
+};
 
 template class BlockStateKernel<ChorusKernel>;

@@ -26,13 +26,6 @@ public:
     void setKnob (int index, float value) noexcept;
     void clear() noexcept;
 
-    // Both channels side by side in vector lanes, each as its renderWet
-    // would do it: the filters, the interpolator and the feedback are the
-    // same arithmetic for the two sides, only the reads from the lines are
-    // each side's own.
-    static void renderWetPair (ChorusKernel& left, ChorusKernel& right, const float* const* x,
-                               const float* const* phase, float* const* wet, int numSamples) noexcept;
-
 private:
     friend class BlockStateKernel<ChorusKernel>;
 
@@ -47,6 +40,7 @@ private:
     };
     // The held delays and where their reads land, a chunk ahead.
     using Sweep = SweptReads;
+    struct Lanes;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
     void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;

@@ -1,4 +1,5 @@
 #include "effects/Comb.h"
+#include "dsp/LinePairLanes.h"
 
 #include <cmath>
 
@@ -103,5 +104,46 @@ inline float CombKernel::renderSample (BlockState& state, float x, const Sweep& 
     state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * state.feedback)) + x);
     return combVoiceLevel * voice;
 }
+
+// renderSample for both sides, in vector lanes 0 and 1.
+struct CombKernel::Lanes
+{
+    Lanes (BlockState& left, BlockState& right) noexcept
+        : line (left.line, right.line),
+          feedback (sidesInLanes (left.feedback, right.feedback)),
+          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
+          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
+    {
+    }
+
+    void step (float xLeft, float xRight, const Sweep& left, const Sweep& right, int index, float& wetLeft,
+               float& wetRight) noexcept
+    {
+        // Mostly neither side blends (see sweepAhead), and the plain read
+        // keeps the interpolator's recursion short.
+        const float leftShare = left.linearShare[index], rightShare = right.linearShare[index];
+        const Float4 voice = leftShare > 0.0f || rightShare > 0.0f
+                                 ? line.readBlended (left.whole[index], left.eta[index], right.whole[index],
+                                                     right.eta[index], sidesInLanes (leftShare, rightShare))
+                                 : line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
+        const Float4 fed = voice * feedback;
+        const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
+        line.write (ModulationLaws::limitFeedback (fedBack) + sidesInLanes (xLeft, xRight));
+        const Float4 out = combVoiceLevel * voice;
+        wetLeft = out[0];
+        wetRight = out[1];
+    }
+
+    void finish (BlockState& left, BlockState& right) noexcept
+    {
+        line.finish();
+        left.feedbackHighpass.state = feedbackState[0];
+        right.feedbackHighpass.state = feedbackState[1];
+    }
+
+    LinePairLanes line;
+    const Float4 feedback, feedbackCoefficient;
+    Float4 feedbackState;
+};
 
 template class BlockStateKernel<CombKernel>;

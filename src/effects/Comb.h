@@ -42,6 +42,7 @@ private:
         float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
         float linearShare[sweepChunk];
     };
+    struct Lanes;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
     void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;

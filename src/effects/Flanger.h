@@ -38,6 +38,7 @@ private:
     };
     // Where the swept reads land, a chunk ahead.
     using Sweep = SweptReads;
+    struct Lanes;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
     void sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept;

@@ -45,6 +45,21 @@ inline float limitFeedback (float x) noexcept
     return std::copysign (knee + over / (1.0f + over / knee), x);
 }
 
+// The same lane by lane, for both sides in vector lanes.
+inline Float4 limitFeedback (Float4 x) noexcept
+{
+    constexpr float knee = 4.0f;
+    const Float4 magnitude = absFloat4 (x);
+    // The usual case, and the bend's two divisions are dear.
+    if (! anyLane (! (magnitude <= knee)))
+        return x;
+    const Float4 over = magnitude - knee;
+    const Float4 limited = knee + over / (1.0f + over / knee);
+    constexpr int signBit = (int) 0x80000000u;
+    const Float4 signedLimited = (Float4) (((Int4) limited & ~signBit) | ((Int4) x & signBit));
+    return magnitude <= knee ? x : signedLimited;
+}
+
 // 0 at phase 0 and 1, 1 at phase 0.5: the sweep shape every effect here squares.
 inline float triangle (float phase) noexcept { return 1.0f - 2.0f * std::abs (phase - 0.5f); }
 inline Float4 triangle (Float4 phase) noexcept { return 1.0f - 2.0f * absFloat4 (phase - 0.5f); }

@@ -16,7 +16,9 @@ TEST (StereoPair, EachSideHearsOnlyItsOwnInputAtEveryRateAndBlockSize)
     const struct { int type; Knobs knobs; } cases[] = {
         { 1, { 0.02f, 0.8f, 0.7f, 0.6f, 0.8f } }, // Delay
         { 5, active },                            // Chorus
+        { 6, active },                            // Flanger
         { 7, active },                            // Phaser
+        { 8, active },                            // Comb
         { 14, active },                           // Pitch Shift
         { 12, active },                           // Formant
         { 13, active },                           // Freq Shift
