@@ -1,6 +1,7 @@
 #include "effects/TremoloPan.h"
 
 #include "dsp/Float4.h"
+#include "dsp/SineOfPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,13 +67,21 @@ void TremoloPanKernel::renderWetPair (TremoloPanKernel& left, TremoloPanKernel& 
     right.applyLevel (x[1], wet[1], numSamples);
 }
 
-// The sines come first, in a loop of their own: the library call would
-// otherwise keep the rest of the level from running over whole vectors.
+// The sines come first, in a loop of their own, four at a time; the last
+// few through the same four-lane sine, so a block's length never changes a
+// sample.
 void TremoloPanKernel::fillSine (const float* phase, float* sine, int numSamples) noexcept
 {
-    constexpr float twoPi = 6.2831853f;
-    for (int i = 0; i < numSamples; ++i)
-        sine[i] = std::sin (twoPi * phase[i]);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        storeFloat4 (sine + i, sineOfPhase (loadFloat4 (phase + i)));
+    if (i < numSamples)
+    {
+        float lanes[4] {};
+        std::copy (phase + i, phase + numSamples, lanes);
+        storeFloat4 (lanes, sineOfPhase (loadFloat4 (lanes)));
+        std::copy (lanes, lanes + (numSamples - i), sine + i);
+    }
 }
 
 void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamples) noexcept

@@ -61,6 +61,7 @@ void holdRandomPanStill (ProcessorHarness& host, int type)
 }
 
 constexpr int phaserType = 7;
+constexpr int tremoloType = 9;
 constexpr int compressorType = 18;
 
 // Loud enough that each band and the master go well over the -0.3 dB ceiling.
@@ -74,8 +75,9 @@ std::vector<Case> cases()
     {
         const auto name = EffectCatalogue::menuText (type).replaceCharacters (" /", "__").toLowerCase();
         // The Compressor's static curve uses a series pow, within 1e-6 of the
-        // library's; the Phaser works its loop out in another order.
-        const float tolerance = type == compressorType || type == phaserType ? 1.0e-5f : 0.0f;
+        // library's; the Phaser works its loop out in another order; the
+        // Tremolo's sine is a series within 4e-7 of the library's.
+        const float tolerance = type == compressorType || type == phaserType || type == tremoloType ? 1.0e-5f : 0.0f;
         list.push_back ({ "fx" + juce::String (type).paddedLeft ('0', 2) + "_" + name + "_defaults",
                           [type] (ProcessorHarness& host)
                           {
