@@ -1,5 +1,5 @@
 #include "effects/Chorus.h"
-#include "dsp/LinePairLanes.h"
+#include "effects/FeedbackLineLanes.h"
 
 namespace
 {
@@ -99,15 +99,12 @@ inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep
 }
 
 // renderSample for both sides, in vector lanes 0 and 1.
-struct ChorusKernel::Lanes
+struct ChorusKernel::Lanes : FeedbackLineLanes
 {
     Lanes (BlockState& left, BlockState& right) noexcept
-        : line (left.line, right.line),
-          feedback (sidesInLanes (left.feedback, right.feedback)),
+        : FeedbackLineLanes (left, right),
           inputCoefficient (sidesInLanes (left.inputLowpass.coefficient, right.inputLowpass.coefficient)),
-          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
-          inputState (sidesInLanes (left.inputLowpass.state, right.inputLowpass.state)),
-          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
+          inputState (sidesInLanes (left.inputLowpass.state, right.inputLowpass.state))
     {
     }
 
@@ -115,9 +112,8 @@ struct ChorusKernel::Lanes
                float& wetRight) noexcept
     {
         const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        const Float4 fed = feedback * voice;
-        const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
-        line.write (fedBack + OnePoleTpt::lowpassStep (sidesInLanes (xLeft, xRight), inputCoefficient, inputState));
+        line.write (highpassedFeedback (voice)
+                    + OnePoleTpt::lowpassStep (sidesInLanes (xLeft, xRight), inputCoefficient, inputState));
         const Float4 out = voiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];
@@ -125,16 +121,13 @@ struct ChorusKernel::Lanes
 
     void finish (BlockState& left, BlockState& right) noexcept
     {
-        line.finish();
+        FeedbackLineLanes::finish (left, right);
         left.inputLowpass.state = inputState[0];
         right.inputLowpass.state = inputState[1];
-        left.feedbackHighpass.state = feedbackState[0];
-        right.feedbackHighpass.state = feedbackState[1];
     }
 
-    LinePairLanes line;
-    const Float4 feedback, inputCoefficient, feedbackCoefficient;
-    Float4 inputState, feedbackState;
+    const Float4 inputCoefficient;
+    Float4 inputState;
 };
 
 template class BlockStateKernel<ChorusKernel>;

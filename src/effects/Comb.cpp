@@ -1,5 +1,5 @@
 #include "effects/Comb.h"
-#include "dsp/LinePairLanes.h"
+#include "effects/FeedbackLineLanes.h"
 
 #include <cmath>
 
@@ -106,15 +106,9 @@ inline float CombKernel::renderSample (BlockState& state, float x, const Sweep& 
 }
 
 // renderSample for both sides, in vector lanes 0 and 1.
-struct CombKernel::Lanes
+struct CombKernel::Lanes : FeedbackLineLanes
 {
-    Lanes (BlockState& left, BlockState& right) noexcept
-        : line (left.line, right.line),
-          feedback (sidesInLanes (left.feedback, right.feedback)),
-          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
-          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
-    {
-    }
+    using FeedbackLineLanes::FeedbackLineLanes;
 
     void step (float xLeft, float xRight, const Sweep& left, const Sweep& right, int index, float& wetLeft,
                float& wetRight) noexcept
@@ -126,24 +120,11 @@ struct CombKernel::Lanes
                                  ? line.readBlended (left.whole[index], left.eta[index], right.whole[index],
                                                      right.eta[index], sidesInLanes (leftShare, rightShare))
                                  : line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        const Float4 fed = voice * feedback;
-        const Float4 fedBack = fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
-        line.write (ModulationLaws::limitFeedback (fedBack) + sidesInLanes (xLeft, xRight));
+        line.write (ModulationLaws::limitFeedback (highpassedFeedback (voice)) + sidesInLanes (xLeft, xRight));
         const Float4 out = combVoiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];
     }
-
-    void finish (BlockState& left, BlockState& right) noexcept
-    {
-        line.finish();
-        left.feedbackHighpass.state = feedbackState[0];
-        right.feedbackHighpass.state = feedbackState[1];
-    }
-
-    LinePairLanes line;
-    const Float4 feedback, feedbackCoefficient;
-    Float4 feedbackState;
 };
 
 template class BlockStateKernel<CombKernel>;

@@ -1,5 +1,5 @@
 #include "effects/Flanger.h"
-#include "dsp/LinePairLanes.h"
+#include "effects/FeedbackLineLanes.h"
 
 namespace
 {
@@ -90,37 +90,19 @@ inline float FlangerKernel::renderSample (BlockState& state, float x, const Swee
 }
 
 // renderSample for both sides, in vector lanes 0 and 1.
-struct FlangerKernel::Lanes
+struct FlangerKernel::Lanes : FeedbackLineLanes
 {
-    Lanes (BlockState& left, BlockState& right) noexcept
-        : line (left.line, right.line),
-          feedback (sidesInLanes (left.feedback, right.feedback)),
-          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
-          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
-    {
-    }
+    using FeedbackLineLanes::FeedbackLineLanes;
 
     void step (float xLeft, float xRight, const Sweep& left, const Sweep& right, int index, float& wetLeft,
                float& wetRight) noexcept
     {
         const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        const Float4 fed = feedback * voice;
-        line.write ((fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState)) + sidesInLanes (xLeft, xRight));
+        line.write (highpassedFeedback (voice) + sidesInLanes (xLeft, xRight));
         const Float4 out = flangerVoiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];
     }
-
-    void finish (BlockState& left, BlockState& right) noexcept
-    {
-        line.finish();
-        left.feedbackHighpass.state = feedbackState[0];
-        right.feedbackHighpass.state = feedbackState[1];
-    }
-
-    LinePairLanes line;
-    const Float4 feedback, feedbackCoefficient;
-    Float4 feedbackState;
 };
 
 template class BlockStateKernel<FlangerKernel>;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dsp/LinePairLanes.h"
+#include "dsp/OnePoleTpt.h"
+
+// What the swept-delay kernels (Chorus, Flanger, Comb) share when both sides
+// run in vector lanes 0 and 1 (see BlockStateKernel's Lanes): the line pair
+// and the high-passed feedback into it. A kernel's BlockState holds `line`,
+// `feedback` and `feedbackHighpass`; its Lanes builds on this with its own step.
+struct FeedbackLineLanes
+{
+    template <typename BlockState>
+    FeedbackLineLanes (BlockState& left, BlockState& right) noexcept
+        : line (left.line, right.line),
+          feedback (sidesInLanes (left.feedback, right.feedback)),
+          feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
+          feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
+    {
+    }
+
+    // The voice times the feedback through the high-pass, as
+    // OnePoleTpt::Running::processHighpass does it.
+    Float4 highpassedFeedback (Float4 voice) noexcept
+    {
+        const Float4 fed = feedback * voice;
+        return fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
+    }
+
+    // The memories back into both sides' block states.
+    template <typename BlockState>
+    void finish (BlockState& left, BlockState& right) noexcept
+    {
+        line.finish();
+        left.feedbackHighpass.state = feedbackState[0];
+        right.feedbackHighpass.state = feedbackState[1];
+    }
+
+    LinePairLanes line;
+    const Float4 feedback, feedbackCoefficient;
+    Float4 feedbackState;
+};
