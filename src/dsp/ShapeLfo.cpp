@@ -67,6 +67,32 @@ void ShapeLfo::setSmoothingTimeScale (float callsPerSecondRatio) noexcept
     smoothingKeep = (float) std::pow (0.95, (double) callsPerSecondRatio);
 }
 
+// The shape at a phase, clamped so a phase of exactly 1 (or a stray value)
+// still reads entries 255/256.
+float ShapeLfo::readTable (const Table& table, float phase) noexcept
+{
+    if (! (phase >= 0.0f))
+        phase = 0.0f;
+    else if (phase > 1.0f)
+        phase = 1.0f;
+    const float position = phase * 255.999f;
+    const int index = (int) position;
+    const float fraction = position - (float) index;
+    return (1.0f - fraction) * table[(size_t) index] + fraction * table[(size_t) index + 1];
+}
+
+float ShapeLfo::smoothStep (float state, float w) const noexcept
+{
+    if (voicedSmoothing)
+        state = (19.0f * state + w) * 0.05f;
+    else
+        state = smoothingKeep * state + (1.0f - smoothingKeep) * w;
+    // Flushed so a silent shape settles on exact 0 rather than decaying into denormals.
+    if (state >= -1.0e-8f && state <= 1.0e-8f)
+        state = 0.0f;
+    return state;
+}
+
 float ShapeLfo::value (float phase) noexcept
 {
     // A phase that did not move forward means the phasor wrapped (or was restarted).
@@ -74,23 +100,13 @@ float ShapeLfo::value (float phase) noexcept
         newCycle = true;
     previousPhase = phase;
 
-    // Clamped so a phase of exactly 1 (or a stray value) still reads entries 255/256.
-    if (! (phase >= 0.0f))
-        phase = 0.0f;
-    else if (phase > 1.0f)
-        phase = 1.0f;
-
     const bool isBipolarNow = isBipolar();
     const int shapeIndex = shape.load (std::memory_order_relaxed);
     float w = 0.0f;
 
     if (shapeIndex >= 0 && shapeIndex < numShapes)
     {
-        const Table& table = (isBipolarNow ? bipolarTables : unipolarTables)[(size_t) shapeIndex];
-        const float position = phase * 255.999f;
-        const int index = (int) position;
-        const float fraction = position - (float) index;
-        w = (1.0f - fraction) * table[(size_t) index] + fraction * table[(size_t) index + 1];
+        w = readTable ((isBipolarNow ? bipolarTables : unipolarTables)[(size_t) shapeIndex], phase);
     }
     else if (shapeIndex == sampleAndHold)
     {
@@ -103,12 +119,34 @@ float ShapeLfo::value (float phase) noexcept
         w = heldValue;
     }
 
-    if (voicedSmoothing)
-        smoothed = (19.0f * smoothed + w) * 0.05f;
-    else
-        smoothed = smoothingKeep * smoothed + (1.0f - smoothingKeep) * w;
-    // Flushed so a silent shape settles on exact 0 rather than decaying into denormals.
-    if (smoothed >= -1.0e-8f && smoothed <= 1.0e-8f)
-        smoothed = 0.0f;
+    smoothed = smoothStep (smoothed, w);
     return smoothed;
+}
+
+void ShapeLfo::values (const float* phases, int count, int stride, float* out) noexcept
+{
+    const int shapeIndex = shape.load (std::memory_order_relaxed);
+    if (! (shapeIndex >= 0 && shapeIndex < numShapes))
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = value (phases[k * stride]);
+        return;
+    }
+
+    // A table shape: what value() does, with the table picked once and the
+    // memories in locals.
+    const Table& table = (isBipolar() ? bipolarTables : unipolarTables)[(size_t) shapeIndex];
+    float previous = previousPhase, state = smoothed;
+    bool wrapped = newCycle;
+    for (int k = 0; k < count; ++k)
+    {
+        const float phase = phases[k * stride];
+        wrapped = wrapped || phase <= previous;
+        previous = phase;
+        state = smoothStep (state, readTable (table, phase));
+        out[k] = state;
+    }
+    previousPhase = previous;
+    newCycle = wrapped;
+    smoothed = state;
 }

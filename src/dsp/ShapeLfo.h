@@ -39,12 +39,17 @@ public:
     // sample & hold draws at once instead of holding 0 for a whole slow cycle.
     void reset() noexcept;
     float value (float phase) noexcept;
+    // value() for count phases, stride apart, in turn: the same values, in
+    // one call for a run.
+    void values (const float* phases, int count, int stride, float* out) noexcept;
 
 private:
     using Table = std::array<float, tableSize>;
     using TableSet = std::array<Table, numShapes>;
 
     static TableSet makeTables (bool bipolarTables);
+    static float readTable (const Table& table, float phase) noexcept;
+    float smoothStep (float state, float w) const noexcept;
 
     TableSet unipolarTables;
     TableSet bipolarTables;

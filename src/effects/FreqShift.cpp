@@ -68,21 +68,32 @@ void FreqShiftCore::processPair (FreqShiftCore& left, FreqShiftCore& right, floa
 // the whole block ahead of the filters.
 void FreqShiftCore::fillCarriers (const float* phases, int numSamples) noexcept
 {
+    if (numSamples <= 0)
+        return;
+    // Read at sample carrierHold, then every interval: all the block's reads
+    // in one call, into the front of out, then each spread over its samples
+    // (from the last, so no read is overwritten before it is spread).
+    constexpr int interval = carrierHoldSamples + 1;
     float* out = carrierSignal.data();
-    int hold = carrierHold;
-    float now = carrier;
-    for (int i = 0; i < numSamples; ++i)
+    const int first = carrierHold;
+    if (first >= numSamples)
     {
-        if (--hold < 0)
-        {
-            hold = carrierHoldSamples;
-            // The carrier starts on the falling half of its cycle: the sine shape, inverted.
-            now = -carrierShape.value (phases[i]);
-        }
-        out[i] = now;
+        std::fill (out, out + numSamples, carrier);
+        carrierHold -= numSamples;
+        return;
     }
-    carrierHold = hold;
-    carrier = now;
+    const int reads = (numSamples - 1 - first) / interval + 1;
+    carrierShape.values (phases + first, reads, interval, out);
+    for (int k = reads - 1; k >= 0; --k)
+    {
+        // The carrier starts on the falling half of its cycle: the sine shape, inverted.
+        const float now = -out[k];
+        const int from = first + k * interval;
+        std::fill (out + from, out + std::min (numSamples, from + interval), now);
+    }
+    std::fill (out, out + first, carrier);
+    carrier = out[numSamples - 1];
+    carrierHold = carrierHoldSamples - (numSamples - 1 - (first + (reads - 1) * interval));
 }
 
 // The block's wet signal, held in the feedback memory, becomes what the

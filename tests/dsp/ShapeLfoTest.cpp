@@ -125,3 +125,43 @@ TEST (ShapeLfo, UnknownShapesFadeToExactZeroWithoutDenormals)
 }
 
 } // namespace ShapeLfoTestFile
+
+namespace ShapeLfoRunsTestFile
+{
+// A run of values in one call gives what as many value() calls give, for
+// every shape, either polarity, both smoothers, across wraps and with a
+// stride, and leaves the LFO where they leave it.
+TEST (ShapeLfo, ValuesInOneCallMatchValueByValue)
+{
+    for (int shape = 0; shape <= ShapeLfo::sampleAndHold + 1; ++shape)
+        for (bool bipolar : { false, true })
+            for (float timeScale : { 1.0f, 0.3f })
+            {
+                SCOPED_TRACE (testing::Message() << "shape " << shape << (bipolar ? " bipolar" : "") << " scale " << timeScale);
+                ShapeLfo one, run;
+                for (auto* lfo : { &one, &run })
+                {
+                    lfo->setShape (shape);
+                    lfo->setBipolar (bipolar);
+                    lfo->setSmoothingTimeScale (timeScale);
+                    lfo->setSeed (7);
+                    lfo->reset();
+                }
+                std::vector<float> phases;
+                for (int i = 0; i < 600; ++i)
+                    phases.push_back (std::fmod (0.013f * (float) i + 0.9f, 1.0f));
+                phases[17] = 1.0f; // the last entry is read, not past it
+
+                constexpr int stride = 5;
+                for (int start : { 0, 300 })
+                {
+                    const int count = 60;
+                    std::vector<float> expected, actual ((size_t) count);
+                    for (int k = 0; k < count; ++k)
+                        expected.push_back (one.value (phases[(size_t) (start + k * stride)]));
+                    run.values (phases.data() + start, count, stride, actual.data());
+                    ASSERT_EQ (actual, expected) << "from " << start;
+                }
+            }
+}
+} // namespace ShapeLfoRunsTestFile
