@@ -23,6 +23,9 @@ float voiceRatio (float amount, bool up, bool detune, float upDetuneFactor) noex
     return detune ? 1.0f - 0.100000024f * amount : 1.0f - 0.5f * amount;
 }
 
+// The fade window is flat, exactly 1, over its middle half: entries 256 to 767.
+constexpr int flatWindowFrom = 256, flatWindowTo = 767;
+
 // Sweep rate in cycles per second; negative sweeps shorten the delay.
 float sweepRate (float ratio) noexcept { return (ratio - 1.0f) * -20.0f; }
 
@@ -60,8 +63,14 @@ ZUTRIAX_AVX2_FUNCTION int placeEightAtATime (const float* window, bool rising, f
             const Int8 k = __builtin_convertvector (y, Int8);
             const Float8 f = y - __builtin_convertvector (k, Float8);
             const Int8 next = k + 1 < 1024 ? k + 1 : Int8 {};
-            const Float8 at = (Float8) _mm256_i32gather_ps (window, (__m256i) k, 4);
-            const Float8 after = (Float8) _mm256_i32gather_ps (window, (__m256i) next, 4);
+            // Where every lane reads between two entries of the flat middle,
+            // both are 1: no need to fetch them.
+            Float8 at = Float8 {} + 1.0f, after = at;
+            if (anyLane ((k < flatWindowFrom) | (k + 1 > flatWindowTo)))
+            {
+                at = (Float8) _mm256_i32gather_ps (window, (__m256i) k, 4);
+                after = (Float8) _mm256_i32gather_ps (window, (__m256i) next, 4);
+            }
             const Float8 fade = (1.0f - f) * at + f * after;
             std::memcpy (fades[tap], &fade, sizeof (fade));
             Int8 whole;
@@ -84,7 +93,7 @@ PitchShiftEngine::PitchShiftEngine()
     for (int i = 0; i < 1024; ++i)
     {
         float value = 1.0f;
-        if (i < 256 || i >= 768)
+        if (i < flatWindowFrom || i > flatWindowTo)
         {
             const float u = 2.0f * (float) i / 511.5f - (i < 256 ? 1.0f : 3.0f);
             value = (std::cos (3.1415f * u) + 1.0f) * 0.5f;
