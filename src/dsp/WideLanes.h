@@ -21,16 +21,24 @@ using Int8 = int __attribute__ ((vector_size (32)));
  #define ZUTRIAX_AVX2_FUNCTION
 #endif
 
-// Whether this CPU runs the AVX2 forms; asked once.
-inline bool cpuHasAvx2() noexcept
+namespace WideLanesDetail
 {
+// Asked once, while the library loads, so the audio thread never meets a
+// first-use guard. Anything that asks before then gets false, the four-lane
+// form, with the same bits.
 #if ZUTRIAX_HAS_AVX2_FORM
-    static const bool has = __builtin_cpu_supports ("avx2");
-    return has;
+inline const bool cpuHasAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
 #else
-    return false;
+inline const bool cpuHasAvx2 = false;
 #endif
-}
+} // namespace WideLanesDetail
+
+// Whether this CPU runs the AVX2 forms.
+inline bool cpuHasAvx2() noexcept { return WideLanesDetail::cpuHasAvx2; }
 
 // Whether any lane of a comparison's result holds.
 __attribute__ ((always_inline)) inline bool anyLane (const Int8& mask) noexcept
