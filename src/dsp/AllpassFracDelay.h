@@ -91,6 +91,32 @@ public:
         return read<true> (delaySamples, linearShare, previousOutput);
     }
 
+    // The interpolation every read does, for one line or for several side by
+    // side in vector lanes (the same arithmetic in each lane): the allpass
+    // read between the newer and the older ring value, the linear read, part
+    // of the one blended into the other, and the memory the next read takes,
+    // offset to keep the feedback term out of denormals in silence.
+    template <typename Value>
+    static Value allpassBetween (Value eta, Value newer, Value older, Value tapState) noexcept
+    {
+        return eta * newer + older - eta * tapState;
+    }
+    template <typename Value>
+    static Value linearBetween (Value eta, Value newer, Value older) noexcept
+    {
+        return eta * newer + (1.0f - eta) * older;
+    }
+    template <typename Value>
+    static Value blendTowards (Value y, Value linear, Value share) noexcept
+    {
+        return y + share * (linear - y);
+    }
+    template <typename Value>
+    static Value nextTapState (Value y) noexcept
+    {
+        return y + 1.0e-25f;
+    }
+
     // The linear share for a read that moves by `samplesPerSample` against a
     // fixed delay: none up to 0.05 (slow LFO sweeps keep the allpass read and
     // its sound), all of it from 0.25 on.
@@ -195,11 +221,6 @@ public:
         float tapState;
     };
 
-    // Where reads of delaySamples land in a ring of ringLength, four at a
-    // time: the newer tap's distance back from the write position and the
-    // allpass coefficient, exactly as a read works them out. For delays that
-    // do not depend on the signal, so a loop can place all its reads ahead
-    // of the recursion and read with Cursor::readPlaced.
     // placeTap below, lane by lane, for four or eight lanes (inlined, so an
     // AVX2 caller compiles it as AVX2).
     template <typename Floats, typename Ints>
@@ -212,6 +233,11 @@ public:
         eta = 1.0f - (delay - __builtin_convertvector (whole, Floats));
     }
 
+    // Where reads of delaySamples land in a ring of ringLength, four at a
+    // time: the newer tap's distance back from the write position and the
+    // allpass coefficient, exactly as a read works them out. For delays that
+    // do not depend on the signal, so a loop can place all its reads ahead
+    // of the recursion and read with Cursor::readPlaced.
     static void placeTaps (const float* delaySamples, int numSamples, int ringLength, int* whole, float* eta) noexcept
     {
         const float maxDelay = (float) (ringLength - 1);
@@ -249,8 +275,8 @@ public:
     public:
         float read() noexcept
         {
-            const float y = eta * data[newer] + data[older] - eta * tapState;
-            tapState = y + 1.0e-25f;
+            const float y = allpassBetween (eta, data[newer], data[older], tapState);
+            tapState = nextTapState (y);
             return y;
         }
 
@@ -258,8 +284,8 @@ public:
         // whole-sample delay returns the stored sample itself.
         float readSettling() noexcept
         {
-            const float y = eta == 1.0f ? data[newer] : eta * data[newer] + data[older] - eta * tapState;
-            tapState = y + 1.0e-25f;
+            const float y = eta == 1.0f ? data[newer] : allpassBetween (eta, data[newer], data[older], tapState);
+            tapState = nextTapState (y);
             return y;
         }
 
@@ -365,16 +391,12 @@ private:
 
         float y = 0.0f;
         if constexpr (settleOnWholeSamples)
-            y = eta == 1.0f ? ring[newer] : eta * ring[newer] + ring[older] - eta * tapState;
+            y = eta == 1.0f ? ring[newer] : allpassBetween (eta, ring[newer], ring[older], tapState);
         else
-            y = eta * ring[newer] + ring[older] - eta * tapState;
+            y = allpassBetween (eta, ring[newer], ring[older], tapState);
         if (linearShare > 0.0f)
-        {
-            const float linear = eta * ring[newer] + (1.0f - eta) * ring[older];
-            y += linearShare * (linear - y);
-        }
-        // The offset keeps the feedback term out of denormals in silence.
-        tapState = y + 1.0e-25f;
+            y = blendTowards (y, linearBetween (eta, ring[newer], ring[older]), linearShare);
+        tapState = nextTapState (y);
         return y;
     }
 

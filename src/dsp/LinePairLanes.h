@@ -23,8 +23,8 @@ public:
     {
         Float4 eta, newer, older;
         taps (leftWhole, leftEta, rightWhole, rightEta, eta, newer, older);
-        const Float4 y = eta * newer + older - eta * tap;
-        tap = y + 1.0e-25f;
+        const Float4 y = AllpassFracDelay::allpassBetween (eta, newer, older, tap);
+        tap = AllpassFracDelay::nextTapState (y);
         return y;
     }
 
@@ -33,10 +33,11 @@ public:
     {
         Float4 eta, newer, older;
         taps (leftWhole, leftEta, rightWhole, rightEta, eta, newer, older);
-        Float4 y = eta * newer + older - eta * tap;
-        const Float4 linear = eta * newer + (1.0f - eta) * older;
-        y = linearShare > 0.0f ? y + linearShare * (linear - y) : y;
-        tap = y + 1.0e-25f;
+        Float4 y = AllpassFracDelay::allpassBetween (eta, newer, older, tap);
+        const Float4 blended = AllpassFracDelay::blendTowards (y, AllpassFracDelay::linearBetween (eta, newer, older),
+                                                               linearShare);
+        y = linearShare > 0.0f ? blended : y;
+        tap = AllpassFracDelay::nextTapState (y);
         return y;
     }
 

@@ -41,10 +41,6 @@ public:
     // Audio thread.
     void reset() noexcept { state = 0.0f; }
 
-    // The coefficient and the state held in locals for one block. A loop
-    // that also stores into other float arrays (a delay line) could alias a
-    // member state, so the compiler would reload it every sample; a local
-    // copy stays in a register.
     // One step of the low-pass, for one filter or several side by side in
     // vector lanes (the same arithmetic in each lane).
     template <typename Value>
@@ -57,6 +53,10 @@ public:
         return y;
     }
 
+    // The coefficient and the state held in locals for one block. A loop
+    // that also stores into other float arrays (a delay line) could alias a
+    // member state, so the compiler would reload it every sample; a local
+    // copy stays in a register.
     struct Running
     {
         float coefficient, state;
