@@ -29,6 +29,40 @@ constexpr int flatWindowFrom = 256, flatWindowTo = 767;
 // Sweep rate in cycles per second; negative sweeps shorten the delay.
 float sweepRate (float ratio) noexcept { return (ratio - 1.0f) * -20.0f; }
 
+// The two read positions of a voice pair for the sawtooth at phase p, half
+// a cycle apart, one sample or four or eight (inlined, so an AVX2 caller
+// compiles it as AVX2).
+template <typename Value>
+__attribute__ ((always_inline)) inline void sawtoothPositions (const Value& p, bool rising, Value& first,
+                                                               Value& second) noexcept
+{
+    Value q = p + 0.5f;
+    q = q > 1.0f ? q - 1.0f : q;
+    first = rising ? p : 1.0f - p;
+    second = rising ? q : 1.0f - q;
+}
+
+// Where the fade window is read for positions, lane by lane: the entry below,
+// the one after it (wrapping to 0) and the fraction between them.
+template <typename Floats, typename Ints>
+__attribute__ ((always_inline)) inline void windowPlaces (const Floats& position, Ints& at, Ints& next,
+                                                          Floats& fraction) noexcept
+{
+    const Floats y = position * 1024.0f;
+    at = __builtin_convertvector (y, Ints);
+    fraction = y - __builtin_convertvector (at, Floats);
+    next = at + 1 < 1024 ? at + 1 : Ints {};
+}
+
+// The fade between the two entries read (by reference, so an eight-lane
+// value is never passed by value out of AVX2 code).
+template <typename Value>
+__attribute__ ((always_inline)) inline void windowBetween (const Value& fraction, const Value& at, const Value& after,
+                                                           Value& fade) noexcept
+{
+    fade = (1.0f - fraction) * at + fraction * after;
+}
+
 #if ZUTRIAX_HAS_AVX2_FORM
 // The fades and tap places of VoicePlaces::fill below from the sawtooth's
 // phases, eight at a time with the CPU's table gathers, where it has AVX2.
@@ -43,26 +77,19 @@ ZUTRIAX_AVX2_FUNCTION int placeEightAtATime (const float* window, bool rising, f
     int i = 0;
     for (; i + 8 <= numSamples; i += 8)
     {
-        Float8 p;
-        std::memcpy (&p, phases + i, sizeof (p));
-        Float8 q = p + 0.5f;
-        q = q > 1.0f ? q - 1.0f : q;
-        if (! rising)
-        {
-            p = 1.0f - p;
-            q = 1.0f - q;
-        }
+        Float8 phase, p, q;
+        std::memcpy (&phase, phases + i, sizeof (phase));
+        sawtoothPositions (phase, rising, p, q);
         const Float8 positions[] = { p, q };
         float* const fades[] = { firstWindow + i, secondWindow + i };
         int* const wholes[] = { firstWhole + i, secondWhole + i };
         float* const etas[] = { firstEta + i, secondEta + i };
         for (int tap = 0; tap < 2; ++tap)
         {
-            // windowAt, lane by lane.
-            const Float8 y = positions[tap] * 1024.0f;
-            const Int8 k = __builtin_convertvector (y, Int8);
-            const Float8 f = y - __builtin_convertvector (k, Float8);
-            const Int8 next = k + 1 < 1024 ? k + 1 : Int8 {};
+            // windowAt, lane by lane, with the CPU's gathers.
+            Int8 k, next;
+            Float8 f;
+            windowPlaces (positions[tap], k, next, f);
             // Where every lane reads between two entries of the flat middle,
             // both are 1: no need to fetch them.
             Float8 at = Float8 {} + 1.0f, after = at;
@@ -71,7 +98,8 @@ ZUTRIAX_AVX2_FUNCTION int placeEightAtATime (const float* window, bool rising, f
                 at = (Float8) _mm256_i32gather_ps (window, (__m256i) k, 4);
                 after = (Float8) _mm256_i32gather_ps (window, (__m256i) next, 4);
             }
-            const Float8 fade = (1.0f - f) * at + f * after;
+            Float8 fade;
+            windowBetween (f, at, after, fade);
             std::memcpy (fades[tap], &fade, sizeof (fade));
             Int8 whole;
             Float8 eta;
@@ -180,22 +208,24 @@ float PitchShiftEngine::windowAt (float position) const noexcept
     const int k = (int) y;
     const float f = y - (float) k;
     const int next = k + 1 < 1024 ? k + 1 : 0;
-    return (1.0f - f) * window[(size_t) k] + f * window[(size_t) next];
+    float fade;
+    windowBetween (f, window[(size_t) k], window[(size_t) next], fade);
+    return fade;
 }
 
 Float4 PitchShiftEngine::windowAt (Float4 position) const noexcept
 {
-    const Float4 y = position * 1024.0f;
-    const Int4 k = __builtin_convertvector (y, Int4);
-    const Float4 f = y - __builtin_convertvector (k, Float4);
-    const Int4 next = k + 1 < 1024 ? k + 1 : Int4 {};
-    Float4 at, after;
+    Int4 k, next;
+    Float4 f, at, after;
+    windowPlaces (position, k, next, f);
     for (int lane = 0; lane < 4; ++lane)
     {
         at[lane] = window[(size_t) k[lane]];
         after[lane] = window[(size_t) next[lane]];
     }
-    return (1.0f - f) * at + f * after;
+    Float4 fade;
+    windowBetween (f, at, after, fade);
+    return fade;
 }
 
 void PitchShiftEngine::process (float* left, float* right, int numSamples) noexcept
@@ -240,7 +270,7 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
     for (; i + 4 <= numSamples; i += 4)
     {
         Float4 p, q;
-        ramp.positionsAt (loadFloat4 (phases + i), p, q);
+        sawtoothPositions (loadFloat4 (phases + i), ramp.rising, p, q);
         storeFloat4 (firstWindow + i, engine.windowAt (p));
         storeFloat4 (secondWindow + i, engine.windowAt (q));
         storeFloat4 (firstDelay + i, p * ringSpan);
@@ -249,7 +279,7 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
     for (; i < numSamples; ++i)
     {
         float p, q;
-        ramp.positionsAt (phases[i], p, q);
+        sawtoothPositions (phases[i], ramp.rising, p, q);
         firstWindow[i] = engine.windowAt (p);
         secondWindow[i] = engine.windowAt (q);
         firstDelay[i] = p * ringSpan;

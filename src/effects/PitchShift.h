@@ -48,16 +48,6 @@ private:
     {
         void setRate (float newRate) noexcept;
         void setSampleRate (float newSampleRate) noexcept;
-        // The two read positions for the sawtooth at p, one sample or four.
-        template <typename Value>
-        void positionsAt (Value p, Value& first, Value& second) const noexcept
-        {
-            Value q = p + 0.5f;
-            q = q > 1.0f ? q - 1.0f : q;
-            first = rising ? p : 1.0f - p;
-            second = rising ? q : 1.0f - q;
-        }
-
         float sampleRate = 44100.0f;
         float rate = 0.0f;
         bool rising = true;
