@@ -134,11 +134,11 @@ Float4 PhaserKernel::coefficientsAt (const BlockState& state, float phase) noexc
     return PhaserAllpassStage::coefficientFor (frequenciesAt (state, phase), state.lowStage.sampleRate);
 }
 
-// The stages tuned to the LFO's phase, as the block ends with them.
-void PhaserKernel::retune (BlockState& state, float phase) noexcept
+// The stages tuned to the LFO's phase (coefficients as coefficientsAt gave
+// them), as the block ends with them.
+void PhaserKernel::keepTuning (BlockState& state, float phase, Float4 coefficients) noexcept
 {
     const Float4 frequencies = frequenciesAt (state, phase);
-    const Float4 coefficients = PhaserAllpassStage::coefficientFor (frequencies, state.lowStage.sampleRate);
     PhaserAllpassStage::Running* stages[] = { &state.lowStage, &state.midStage, &state.highStage };
     for (int stage = 0; stage < 3; ++stage)
     {
@@ -207,7 +207,7 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
                 tunings[k][count++] = coefficientsAt (states[k], phase[k][at]);
             // Only the stretch's last tuning is kept in the stages.
             if (count > 0)
-                retune (states[k], phase[k][at - retuneInterval - 1]);
+                keepTuning (states[k], phase[k][at - retuneInterval - 1], tunings[k][count - 1]);
         }
 
         while (i < stretchEnd)

@@ -93,7 +93,7 @@ private:
     BlockState startBlock() noexcept;
     static Float4 frequenciesAt (const BlockState& state, float phase) noexcept;
     static Float4 coefficientsAt (const BlockState& state, float phase) noexcept;
-    static void retune (BlockState& state, float phase) noexcept;
+    static void keepTuning (BlockState& state, float phase, Float4 coefficients) noexcept;
 
     RampedValue mod { 0.5f };
     RampedValue feedback { 0.5f };
