@@ -1,5 +1,6 @@
 #include "bands/ThreeBandSplitProcessor.h"
 #include "dsp/Float4.h"
+#include "dsp/WideLanes.h"
 #include "params/ParamTable.h"
 
 #include <cmath>
@@ -95,7 +96,6 @@ void scatterSplitLanes (const SplitLanesFilter& filter, CrossoverSection& first,
     first.channelMemories (0) = { filter.s1[0], filter.s2[0], filter.s3[0] };
     first.channelMemories (1) = { filter.s1[1], filter.s2[1], filter.s3[1] };
 }
-} // namespace
 
 // Both channels run side by side in vector lanes. The low/mid section runs
 // each channel twice (lanes 0-1 and 2-3 alike), so that its high output in
@@ -104,16 +104,14 @@ void scatterSplitLanes (const SplitLanesFilter& filter, CrossoverSection& first,
 // which share their coefficients. Every lane does the same float arithmetic as
 // a one-channel loop would.
 template <int numChannels>
-void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* const* low, float* const* mid,
-                                          float* const* high, int numSamples) noexcept
+__attribute__ ((always_inline)) inline void splitLanes (SplitLanesFilter& firstStageKept,
+                                                        SplitLanesFilter& secondStageKept, const float* const* input,
+                                                        float* const* low, float* const* mid, float* const* high,
+                                                        int numSamples) noexcept
 {
-    static_assert (numChannels == 1 || numChannels == 2);
-    for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
-        section->advanceGlide();
-
-    auto firstStage = gatherSplitLanes (lowMid, lowMid);
-    auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
-
+    // Locals, so the stores to the bands cannot be taken to alias them.
+    auto firstStage = firstStageKept;
+    auto secondStage = secondStageKept;
     const float* in0 = input[0];
     const float* in1 = input[numChannels - 1];
     for (int i = 0; i < numSamples; ++i)
@@ -139,7 +137,43 @@ void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* cons
             high[1][i] = highParts[1];
         }
     }
+    firstStageKept = firstStage;
+    secondStageKept = secondStage;
+}
 
+// The same loop twice. The AVX2 form differs only in its encoding: the
+// three-operand instructions save the register copies the two-operand ones
+// need (about 8 % here), and it leaves out FMA, so the bits are the same.
+template <int numChannels>
+void splitLanesPlain (SplitLanesFilter& firstStage, SplitLanesFilter& secondStage, const float* const* input,
+                      float* const* low, float* const* mid, float* const* high, int numSamples) noexcept
+{
+    splitLanes<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
+}
+
+template <int numChannels>
+ZUTRIAX_AVX2_FUNCTION void splitLanesAvx2 (SplitLanesFilter& firstStage, SplitLanesFilter& secondStage,
+                                           const float* const* input, float* const* low, float* const* mid,
+                                           float* const* high, int numSamples) noexcept
+{
+    splitLanes<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
+}
+} // namespace
+
+template <int numChannels>
+void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* const* low, float* const* mid,
+                                          float* const* high, int numSamples) noexcept
+{
+    static_assert (numChannels == 1 || numChannels == 2);
+    for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
+        section->advanceGlide();
+
+    auto firstStage = gatherSplitLanes (lowMid, lowMid);
+    auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
+    if (cpuHasAvx2())
+        splitLanesAvx2<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
+    else
+        splitLanesPlain<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
     scatterSplitLanes (firstStage, lowMid, lowMid);
     scatterSplitLanes (secondStage, midHigh, lowBandAllpass);
 }
