@@ -6,19 +6,19 @@
 
 namespace
 {
-constexpr float longestMemorySeconds = 5.0f; // 4 s of delay plus room for the glide
+constexpr double controlRampSeconds = 0.0004; // feedback, level, pan and cutoff
 
-// Ramp lengths, all stepped once per block. The time ramp is short because
-// the per-sample glide does the real smoothing.
-constexpr double timeRampSeconds = 0.0001;
-constexpr double controlRampSeconds = 0.0004;
-constexpr double duckRampSeconds = 0.0006;
-
-// Feedback dip while the delay time moves.
-constexpr float timeChangeDuck = 0.83f;
-
-// The repeats sit a little above the input at full level.
-constexpr float repeatsMakeUp = 1.2f;
+constexpr DelayChannelVoicing delayVoicing {
+    5.0f, // 4 s of delay plus room for the glide
+    // Ramps, all stepped once per block. The time ramp is short because the
+    // per-sample glide does the real smoothing.
+    0.0001,
+    controlRampSeconds,
+    0.0006,
+    0.83f,
+    1.2f, // the repeats sit a little above the input at full level
+    fastSqrt,
+};
 
 // Below this the line counts as empty and the input passes bit for bit.
 constexpr float silenceThreshold = 1.0e-7f;
@@ -27,38 +27,24 @@ constexpr float defaultTimeKnob = 0.5f;
 } // namespace
 
 SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate, float initialSeconds)
-    : isLeft (isLeftChannel), sampleRate (rate), time (initialSeconds)
+    : DelayChannelCore (delayVoicing, isLeftChannel, rate, initialSeconds)
 {
     hicut.setCutoff (cutoff.getCurrentValue());
-    setSampleRate (rate);
-}
-
-void SimpleDelayChannel::setRamps() noexcept
-{
-    time.reset (sampleRate, timeRampSeconds);
-    feedback.reset (sampleRate, controlRampSeconds);
-    duck.setRamp (sampleRate, duckRampSeconds);
-    level.reset (sampleRate, controlRampSeconds);
-    panGain.reset (sampleRate, controlRampSeconds);
-    cutoff.reset (sampleRate, controlRampSeconds);
+    hicut.setSampleRate (rate);
+    cutoff.reset (rate, controlRampSeconds);
 }
 
 void SimpleDelayChannel::setSampleRate (float newSampleRate)
 {
-    sampleRate = newSampleRate;
+    DelayChannelCore::setSampleRate (newSampleRate);
     hicut.setSampleRate (sampleRate);
-    setRamps();
-    line.prepare (longestMemorySeconds, sampleRate);
-    line.jumpTo (time.getTargetValue());
+    cutoff.reset (sampleRate, controlRampSeconds);
 }
 
-void SimpleDelayChannel::ensureScratch (int numSamples)
+void SimpleDelayChannel::startHicutAtTarget() noexcept
 {
-    if ((int) wet.size() < numSamples)
-    {
-        wet.resize ((size_t) numSamples);
-        seconds.resize ((size_t) numSamples);
-    }
+    cutoff.reset (sampleRate, controlRampSeconds);
+    hicut.setCutoff (cutoff.getCurrentValue());
 }
 
 float SimpleDelayChannel::hicutHz (float knob) noexcept
@@ -68,55 +54,29 @@ float SimpleDelayChannel::hicutHz (float knob) noexcept
     return 18000.0f - 17700.0f * (1.0f - (std::pow (20.0f, 1.0f - knob) - 1.0f) / 19.0f);
 }
 
-void SimpleDelayChannel::setFeedbackKnob (float knob) noexcept { feedback.setValue (fastSqrt (knob)); }
-
 void SimpleDelayChannel::setHicutKnob (float knob) noexcept
 {
     hicutOn.store (knob > 0.0f, std::memory_order_relaxed);
     cutoff.setValue (hicutHz (knob));
 }
 
-void SimpleDelayChannel::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
-void SimpleDelayChannel::setLevelKnob (float knob) noexcept { level.setValue (knob); }
-
-// The repeats dip only while the time really moves: a knob sent again
-// with its value (a restore, a host's refresh) changes nothing.
-void SimpleDelayChannel::retime (float newSeconds) noexcept
-{
-    if (newSeconds == time.getTargetValue())
-        return;
-    time.setValue (newSeconds);
-    duck.request (timeChangeDuck);
-}
-
 void SimpleDelayChannel::startAt (float newSeconds) noexcept
 {
-    time.setValue (newSeconds);
-    setRamps();
-    duck.reset();
-    line.jumpTo (newSeconds);
-    hicut.setCutoff (cutoff.getCurrentValue());
-    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
+    DelayChannelCore::startAt (newSeconds);
+    startHicutAtTarget();
 }
 
 void SimpleDelayChannel::reset (float newSeconds) noexcept
 {
-    setFeedbackKnob (0.5f);
     setHicutKnob (0.0f);
-    setPanKnob (0.5f);
-    setLevelKnob (0.5f);
-
-    // The line is emptied, so nothing is left to ramp or glide from: start
-    // the next block at the defaults.
-    startAt (newSeconds);
-    line.clear();
+    DelayChannelCore::reset (newSeconds);
+    startHicutAtTarget();
     hicut.reset();
 }
 
 bool SimpleDelayChannel::isGliding() const noexcept
 {
-    return time.isSmoothing() || ! line.hasReached (time.getTargetValue()) || duck.isDipping()
-        || feedback.isSmoothing() || level.isSmoothing() || panGain.isSmoothing() || cutoff.isSmoothing();
+    return isGlidingTowards (time.getTargetValue()) || cutoff.isSmoothing();
 }
 
 void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
@@ -165,7 +125,7 @@ bool SimpleDelayChannel::renderRepeats (float* samples, int numSamples) noexcept
 
 float SimpleDelayChannel::startRepeats (int numSamples) noexcept
 {
-    const float loopGain = EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());
+    const float loopGain = nextLoopGain();
     line.glideTowards (time.getNextValue(), seconds.data(), numSamples);
     return loopGain;
 }
@@ -195,13 +155,6 @@ bool SimpleDelayChannel::startHicut() noexcept
     }
     hicut.reset();
     return false;
-}
-
-void SimpleDelayChannel::mixRepeats (float* samples, int numSamples) noexcept
-{
-    juce::FloatVectorOperations::multiply (wet.data(), repeatsMakeUp, numSamples);
-    repeatsGain.apply (wet.data(), nullptr, numSamples, level.getNextValue() * panGain.getNextValue());
-    juce::FloatVectorOperations::add (samples, wet.data(), numSamples);
 }
 
 //==============================================================================

@@ -1,109 +1,46 @@
 #include "effects/EnvDelay.h"
-#include "dsp/FastSqrt.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float envDelayLongestMemorySeconds = 5.0f;
 constexpr double envDelayRampSeconds = 0.0004; // every control, stepped once per block
+
+constexpr DelayChannelVoicing envDelayVoicing {
+    5.0f,
+    envDelayRampSeconds,
+    envDelayRampSeconds,
+    envDelayRampSeconds,
+    0.77f,
+    1.2f,
+    // The true root here, not the bit-level one: this delay was voiced with it.
+    [] (float knob) noexcept { return std::sqrt (knob); },
+};
 
 // However loud the input, the modulated time stays within these.
 constexpr float shortestSeconds = 0.03f;
 constexpr float longestSeconds = 0.99f;
 
-constexpr float envDelayTimeChangeDuck = 0.77f;
-constexpr float envDelayRepeatsMakeUp = 1.2f;
 constexpr float envDelayDefaultTimeKnob = 0.5f;
 } // namespace
 
 EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate, float initialSeconds)
-    : isLeft (isLeftChannel), sampleRate (rate), time (initialSeconds)
+    : DelayChannelCore (envDelayVoicing, isLeftChannel, rate, initialSeconds)
 {
-    setSampleRate (rate);
 }
 
-void EnvDelayChannel::setRamps() noexcept
-{
-    time.reset (sampleRate, envDelayRampSeconds);
-    feedback.reset (sampleRate, envDelayRampSeconds);
-    duck.setRamp (sampleRate, envDelayRampSeconds);
-    level.reset (sampleRate, envDelayRampSeconds);
-    panGain.reset (sampleRate, envDelayRampSeconds);
-}
-
-void EnvDelayChannel::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-    setRamps();
-    line.prepare (envDelayLongestMemorySeconds, sampleRate);
-    line.jumpTo (time.getTargetValue());
-}
-
-void EnvDelayChannel::ensureScratch (int numSamples)
-{
-    if ((int) wet.size() < numSamples)
-    {
-        wet.resize ((size_t) numSamples);
-        seconds.resize ((size_t) numSamples);
-    }
-}
-
-// The true root here, not the bit-level one: this delay was voiced with it.
-void EnvDelayChannel::setFeedbackKnob (float knob) noexcept { feedback.setValue (std::sqrt (knob)); }
-void EnvDelayChannel::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
-void EnvDelayChannel::setLevelKnob (float knob) noexcept { level.setValue (knob); }
-
-// The repeats dip only while the time really moves: a knob sent again
-// with its value (a restore, a host's refresh) changes nothing.
-void EnvDelayChannel::retime (float newSeconds) noexcept
-{
-    if (newSeconds == time.getTargetValue())
-        return;
-    time.setValue (newSeconds);
-    duck.request (envDelayTimeChangeDuck);
-}
-
-void EnvDelayChannel::startAt (float newSeconds) noexcept
-{
-    time.setValue (newSeconds);
-    setRamps();
-    duck.reset();
-    line.jumpTo (newSeconds);
-    repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
-}
-
-void EnvDelayChannel::reset (float newSeconds) noexcept
-{
-    setFeedbackKnob (0.5f);
-    setPanKnob (0.5f);
-    setLevelKnob (0.5f);
-
-    // The line is emptied, so nothing is left to ramp or glide from.
-    startAt (newSeconds);
-    line.clear();
-}
-
-bool EnvDelayChannel::isGliding() const noexcept
-{
-    return time.isSmoothing() || ! line.hasReached (glideTarget) || duck.isDipping()
-        || feedback.isSmoothing() || level.isSmoothing() || panGain.isSmoothing();
-}
+bool EnvDelayChannel::isGliding() const noexcept { return isGlidingTowards (glideTarget); }
 
 void EnvDelayChannel::process (float* samples, int numSamples, float timeOffsetSeconds) noexcept
 {
-    const float feedbackGain = feedback.getNextValue();
+    const float loopGain = nextLoopGain();
     const float modulatedSeconds = std::clamp (time.getNextValue() + timeOffsetSeconds, shortestSeconds, longestSeconds);
     line.glideTowards (modulatedSeconds, seconds.data(), numSamples);
     glideTarget = modulatedSeconds;
 
-    const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
     line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
-
-    juce::FloatVectorOperations::multiply (wet.data(), envDelayRepeatsMakeUp, numSamples);
-    repeatsGain.apply (wet.data(), nullptr, numSamples, level.getNextValue() * panGain.getNextValue());
-    juce::FloatVectorOperations::add (samples, wet.data(), numSamples);
+    mixRepeats (samples, numSamples);
 }
 
 //==============================================================================
