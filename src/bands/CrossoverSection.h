@@ -47,7 +47,7 @@ public:
     {
         Value a, g, s1, s2, s3;
 
-        void processSample (Value x, Value& low, Value& high) noexcept
+        __attribute__ ((always_inline)) void processSample (const Value& x, Value& low, Value& high) noexcept
         {
             // The tiny offsets keep the recursions out of denormals.
             const Value v = x - a * s1;
@@ -65,7 +65,33 @@ public:
             low = y2;
             high = allpass - y2;
         }
+
+        // The same step without the offsets. Where a memory is 2^-58 or more
+        // in size, adding 1e-25 rounds back to the same float (the offset is
+        // under half a step there), so both steps give the same bits while
+        // every memory stays that far from zero; the caller checks that.
+        __attribute__ ((always_inline)) void processSampleAwayFromZero (const Value& x, Value& low,
+                                                                         Value& high) noexcept
+        {
+            const Value v = x - a * s1;
+            const Value allpass = a * v + s1;
+            s1 = v;
+
+            const Value u1 = g * (x - s2);
+            const Value y1 = s2 + u1;
+            s2 = y1 + u1;
+
+            const Value u2 = g * (y1 - s3);
+            const Value y2 = s3 + u2;
+            s3 = y2 + u2;
+
+            low = y2;
+            high = allpass - y2;
+        }
     };
+
+    // How far from zero every memory must stay for processSampleAwayFromZero.
+    static constexpr float offsetVanishesFrom = 0x1p-58f;
 
     using BlockFilter = Filter<float>;
 

@@ -1,4 +1,5 @@
 #include "bands/ThreeBandSplitProcessor.h"
+#include "bands/ThreeBandSplitWide.h"
 #include "dsp/Float4.h"
 #include "dsp/WideLanes.h"
 #include "params/ParamTable.h"
@@ -170,7 +171,9 @@ void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* cons
 
     auto firstStage = gatherSplitLanes (lowMid, lowMid);
     auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
-    if (cpuHasAvx2())
+    if (numChannels == 2 && cpuHasAvx2() && numSamples > ThreeBandSplitWide::skew)
+        ThreeBandSplitWide::split (firstStage, secondStage, input, low, mid, high, numSamples);
+    else if (cpuHasAvx2())
         splitLanesAvx2<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
     else
         splitLanesPlain<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);

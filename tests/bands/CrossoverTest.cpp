@@ -257,6 +257,72 @@ TEST (CrossoverSplit, StereoSplitGivesEachChannelItsOwnOneChannelSplit)
     }
 }
 
+// The stereo split takes shortcuts the one-channel split does not (both
+// stages side by side, the denormal offsets left out while every memory
+// stays clear of zero, runs done again when one comes close), so it is held
+// to the same bits through what brings memories near zero: a channel that
+// is silent, input that stops dead for several blocks (while the band still
+// counts as playing), and input at -400 dB; in block lengths around the run
+// length and shorter than the stages' lead, at two rates.
+TEST (CrossoverSplit, StereoSplitKeepsTheOneChannelBitsNearZeroAndInRaggedBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        float leftLevel, rightLevel;
+        bool stopsDead;
+    };
+    const Case cases[] = {
+        { "noise, 48 kHz", 48000.0, 1.0f, 1.0f, false },
+        { "silent right, 96 kHz", 96000.0, 1.0f, 0.0f, false },
+        { "stops dead, 48 kHz", 48000.0, 1.0f, 0.5f, true },
+        { "-400 dB left, 96 kHz", 96000.0, 1.0e-20f, 1.0f, false },
+    };
+    const int blockSizes[] = { 1, 2, 3, 63, 64, 65, 130, 700, 5, 512, 2, 200 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto stereo = makeSplitter (c.rate, 0.0f, 1.0f, 2);
+        auto left = makeSplitter (c.rate, 0.0f, 1.0f, 2);
+        auto right = makeSplitter (c.rate, 0.0f, 1.0f, 2);
+
+        int seed = 1;
+        for (int round = 0; round < 3; ++round)
+            for (int blockSize : blockSizes)
+            {
+                auto leftIn = noise (blockSize, seed++), rightIn = noise (blockSize, seed++);
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    // Dead from the middle of the first round's last block
+                    // to the end of the second round.
+                    const bool stopped = c.stopsDead && (round == 1 || (round == 0 && blockSize == 200 && i >= 37));
+                    leftIn[(size_t) i] *= stopped ? 0.0f : c.leftLevel;
+                    rightIn[(size_t) i] *= stopped ? 0.0f : c.rightLevel;
+                }
+
+                std::array<juce::AudioBuffer<float>, 3> bands;
+                for (auto& band : bands)
+                    band.setSize (2, blockSize);
+                const float* input[] = { leftIn.data(), rightIn.data() };
+                stereo->setSignalPresent (true);
+                stereo->splitStereo (input, bands[0].getArrayOfWritePointers(), bands[1].getArrayOfWritePointers(),
+                                     bands[2].getArrayOfWritePointers(), blockSize);
+
+                const auto leftBands = split (*left, leftIn);
+                const auto rightBands = split (*right, rightIn);
+                for (int band = 0; band < 3; ++band)
+                {
+                    ASSERT_EQ (channel (bands[(size_t) band], 0), channel (leftBands, band))
+                        << "round " << round << ", block of " << blockSize << ", band " << band;
+                    ASSERT_EQ (channel (bands[(size_t) band], 1), channel (rightBands, band))
+                        << "round " << round << ", block of " << blockSize << ", band " << band;
+                }
+            }
+    }
+}
+
 TEST (CrossoverSplit, SilentBlockZeroesTheBandsAndForgetsThePast)
 {
     auto played = makeSplitter (48000.0, 0.5f, 0.5f, 0);
