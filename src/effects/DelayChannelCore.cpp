@@ -38,14 +38,9 @@ void DelayChannelCore::setFeedbackKnob (float knob) noexcept { feedback.setValue
 void DelayChannelCore::setPanKnob (float knob) noexcept { panGain.setValue (fastSqrt (isLeft ? 1.0f - knob : knob)); }
 void DelayChannelCore::setLevelKnob (float knob) noexcept { level.setValue (knob); }
 
-// The repeats dip only while the time really moves: a knob sent again
-// with its value (a restore, a host's refresh) changes nothing.
 void DelayChannelCore::retime (float newSeconds) noexcept
 {
-    if (newSeconds == time.getTargetValue())
-        return;
-    time.setValue (newSeconds);
-    duck.request (voicing.timeChangeDuck);
+    duck.moveDipping (time, newSeconds, voicing.timeChangeDuck);
 }
 
 void DelayChannelCore::startAt (float newSeconds) noexcept

@@ -202,6 +202,17 @@ public:
     // Any thread.
     void request (float depth) noexcept { pending.store (depth, std::memory_order_relaxed); }
 
+    // Any thread: a control whose move dips the feedback. The dip comes only
+    // when the target really moves: a knob sent again with its value (a
+    // restore, a host's refresh) changes nothing.
+    void moveDipping (RampedValue& control, float newTarget, float depth) noexcept
+    {
+        if (newTarget == control.getTargetValue())
+            return;
+        control.setValue (newTarget);
+        request (depth);
+    }
+
     // Audio thread, once per block.
     float next() noexcept
     {

@@ -124,11 +124,7 @@ float PingPongLines::bandPassHz (float knob) noexcept
 
 void PingPongLines::setOffsetKnob (float knob) noexcept
 {
-    const float factor = offsetFactor (knob);
-    if (factor == offset.getTargetValue())
-        return;
-    offset.setValue (factor);
-    duck.request (offsetChangeDuck);
+    duck.moveDipping (offset, offsetFactor (knob), offsetChangeDuck);
 }
 
 void PingPongLines::setFeedbackKnob (float knob) noexcept { feedback.setValue (knob); }
@@ -136,14 +132,9 @@ void PingPongLines::setBandPassKnob (float knob) noexcept { centre.setValue (ban
 void PingPongLines::setLevelKnob (float knob) noexcept { level.setValue (knob); }
 void PingPongLines::setBandPassOn (bool shouldFilter) noexcept { bandPassOn.store (shouldFilter, std::memory_order_relaxed); }
 
-// The repeats dip only while the time really moves: a knob sent again
-// with its value (a restore, a host's refresh) changes nothing.
 void PingPongLines::retime (float newSeconds) noexcept
 {
-    if (newSeconds == time.getTargetValue())
-        return;
-    time.setValue (newSeconds);
-    duck.request (pingPongTimeChangeDuck);
+    duck.moveDipping (time, newSeconds, pingPongTimeChangeDuck);
 }
 
 void PingPongLines::startAt (float newSeconds) noexcept
