@@ -77,6 +77,8 @@ void Limiter2::prepareForBlockSize (int maximumBlockSize)
     {
         peaks.resize (size);
         gains.resize (size);
+        for (auto& side : delayedSides)
+            side.resize (size);
     }
 }
 
@@ -132,22 +134,27 @@ float Limiter2::findPeaks (const float* left, const float* right, int numSamples
 {
     prepareForBlockSize (numSamples);
     float* peak = peaks.data();
-    // One pass instead of separate ones for the two sides, their larger and
-    // the largest of all (the silence and at-rest checks).
+    // One pass instead of separate ones for the two sides, their larger, the
+    // largest of all (the silence and at-rest checks, before the clamp) and
+    // the clamp to the ceiling, which keeps the serial loop short. A NaN
+    // peak counts as the ceiling.
     const auto louder = [] (auto a, auto b) noexcept { return a > b ? a : b; };
+    const float ceilingLevel = ceiling;
+    const Float4 ceiling4 { ceilingLevel, ceilingLevel, ceilingLevel, ceilingLevel };
     Float4 loudest4 {};
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         const Float4 p = louder (absFloat4 (loadFloat4 (left + i)), absFloat4 (loadFloat4 (right + i)));
-        storeFloat4 (peak + i, p);
+        storeFloat4 (peak + i, louder (p, ceiling4));
         loudest4 = louder (p, loudest4);
     }
     float loudest = louder (louder (loudest4[0], loudest4[1]), louder (loudest4[2], loudest4[3]));
     for (; i < numSamples; ++i)
     {
-        peak[i] = louder (std::abs (left[i]), std::abs (right[i]));
-        loudest = louder (peak[i], loudest);
+        const float p = louder (std::abs (left[i]), std::abs (right[i]));
+        peak[i] = louder (p, ceilingLevel);
+        loudest = louder (p, loudest);
     }
     return loudest;
 }
@@ -167,7 +174,6 @@ int Limiter2::holdCountAfter (int hold, int delay, int numSamples) noexcept
 
 void Limiter2::limit (float* left, float* right, int numSamples, float loudest) noexcept
 {
-    using FVO = juce::FloatVectorOperations;
 
     const float ceilingLevel = ceiling;
     const int delay = lookAhead;
@@ -187,34 +193,52 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
         return;
     }
 
-    // Clamping here rather than per sample keeps the serial loop short.
-    FVO::max (peaks.data(), peaks.data(), ceilingLevel, numSamples);
+    // The block as it leaves the delay, both sides, before the output
+    // overwrites the input.
+    float* const __restrict delayedLeft = delayedSides[0].data();
+    float* const __restrict delayedRight = delayedSides[1].data();
+    delayThroughLine (0, left, delayedLeft, numSamples);
+    delayThroughLine (1, right, delayedRight, numSamples);
+    writeIndex = (writeIndex + numSamples) & delayMask;
 
     const float attack = attackEnvelope.getCoefficient();
     const float release = releaseEnvelope.getCoefficient();
-    const float* peak = peaks.data();
-    float* gain = gains.data();
+    const float* const __restrict peak = peaks.data();
+    float* const __restrict envelopes = gains.data();
+    float* const __restrict leftOut = left;
+    float* const __restrict rightOut = right;
 
     int hold = holdCounter;
     float held = heldPeak;
     float env = envelope;
 
-    // Only the envelope is serial; the gain, the delay and the product
-    // below run over the whole block.
-    for (int i = 0; i < numSamples; ++i)
+    // Only the envelope is serial, and it sets the pace. The gains and the
+    // output of one run do not wait on the next run's envelope, so the CPU
+    // works them out beside it; over a whole block they would be too far
+    // behind for that.
+    constexpr int runLength = 64;
+    for (int start = 0; start < numSamples; start += runLength)
     {
-        const float x = peak[i];
-        if (++hold >= delay || x > held)
+        const int end = std::min (start + runLength, numSamples);
+        for (int i = start; i < end; ++i)
         {
-            held = x;
-            hold = 0;
+            const float x = peak[i];
+            if (++hold >= delay || x > held)
+            {
+                held = x;
+                hold = 0;
+            }
+            const float coefficient = held > env ? attack : release;
+            env = (env - held) * coefficient + held;
+            envelopes[i] = env;
         }
-        const float coefficient = held > env ? attack : release;
-        env = (env - held) * coefficient + held;
-        gain[i] = env;
+        for (int i = start; i < end; ++i)
+        {
+            const float gain = ceilingLevel / envelopes[i];
+            leftOut[i] = delayedLeft[i] * gain;
+            rightOut[i] = delayedRight[i] * gain;
+        }
     }
-    for (int i = 0; i < numSamples; ++i)
-        gain[i] = ceilingLevel / gain[i];
 
     // An inf or NaN that got in would otherwise stick in the envelope for
     // good (the master limiter is never cleared); let it cost one block only.
@@ -228,14 +252,6 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
     holdCounter = hold;
     heldPeak = held;
     envelope = env;
-
-    // The peaks are spent: they hold the delayed left channel now.
-    float* delayed = peaks.data();
-    delayThroughLine (0, left, delayed, numSamples);
-    FVO::multiply (left, delayed, gain, numSamples);
-    delayThroughLine (1, right, delayed, numSamples);
-    FVO::multiply (right, delayed, gain, numSamples);
-    writeIndex = (writeIndex + numSamples) & delayMask;
 }
 
 // The block as the look-ahead delay gives it out, and the block written into

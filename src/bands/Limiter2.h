@@ -67,8 +67,9 @@ public:
     const FastEnvelope& getReleaseEnvelope() const noexcept { return releaseEnvelope; }
 
 private:
-    // Fills peaks[] with max(|left|, |right|) and returns the largest; grows
-    // the scratch if a block larger than any announced one arrives.
+    // Fills peaks[] with max(|left|, |right|, ceiling) and returns the largest
+    // max(|left|, |right|); grows the scratch if a block larger than any
+    // announced one arrives.
     float findPeaks (const float* left, const float* right, int numSamples);
     void limit (float* left, float* right, int numSamples, float loudest) noexcept;
     static int holdCountAfter (int hold, int delay, int numSamples) noexcept;
@@ -94,6 +95,7 @@ private:
     int writeIndex = 0;
 
     std::vector<float> peaks, gains;
+    std::array<std::vector<float>, 2> delayedSides;
 
     bool active = true;
     int silentBlocks = 0;

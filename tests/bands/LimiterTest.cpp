@@ -195,6 +195,38 @@ TEST (Limiter, SignalUnderTheCeilingComesOutDelayedAndUntouched)
     }
 }
 
+// While it limits, the limiter works a block in runs (the envelope, then that
+// run's gains and output); the output must not depend on where the host's
+// blocks or those runs begin. Loud noise that comes and goes, so the
+// envelope attacks, holds and releases, against one long block.
+TEST (Limiter, LimitingGivesTheSameBitsWhateverTheBlockSizes)
+{
+    auto in = makeNoise (40000, 3.0f, 5);
+    for (size_t t = 0; t < in.size(); ++t)
+        if ((t / 7000) % 2 == 1)
+        {
+            in.left[t] *= 0.05f;
+            in.right[t] *= 0.05f;
+        }
+    in.left[12345] = 9.0f; // one peak far above the rest
+
+    for (auto variant : { Variant::band, Variant::master })
+        for (float rate : { 48000.0f, 96000.0f })
+        {
+            SCOPED_TRACE (testing::Message() << nameOf (variant) << " at " << rate);
+            const auto render = [&] (std::vector<int> blockSizes)
+            {
+                Limiter2 limiter (rate);
+                configureAsOwnersDo (limiter);
+                limiter.setSampleRate (rate);
+                return run (limiter, variant, in, std::move (blockSizes));
+            };
+            const auto whole = render ({ 40000 });
+            EXPECT_TRUE (sameSamples (render ({ 1, 3, 63, 64, 65, 127, 700, 2, 4096 }), whole));
+            EXPECT_TRUE (sameSamples (render ({ 512 }), whole));
+        }
+}
+
 TEST (Limiter, FullScaleSineIsDelayedAndHeldAtTheCeiling)
 {
     constexpr double cyclesPerSample = 1000.0 / 44100.0;
