@@ -40,38 +40,20 @@ public:
 
     // A section's coefficients and memories held in locals for one block, so
     // several sections can run in one loop without reloading through memory.
-    // Value is float for one channel, or Float4 for several channels (or
-    // sections) side by side, one per lane.
+    // Value is float for one channel, or Float4 (Float8 in AVX2 code) for
+    // several channels (or sections) side by side, one per lane.
     template <typename Value>
     struct Filter
     {
         Value a, g, s1, s2, s3;
 
+        // withOffsets = false leaves the offsets out. Where a memory is 2^-58
+        // or more in size, adding 1e-25 rounds back to the same float (the
+        // offset is under half a step there), so both forms give the same
+        // bits while every memory stays that far from zero; a caller that
+        // leaves them out checks that (offsetVanishesFrom).
+        template <bool withOffsets = true>
         __attribute__ ((always_inline)) void processSample (const Value& x, Value& low, Value& high) noexcept
-        {
-            // The tiny offsets keep the recursions out of denormals.
-            const Value v = x - a * s1;
-            const Value allpass = a * v + s1;
-            s1 = v + 1.0e-25f;
-
-            const Value u1 = g * (x - s2);
-            const Value y1 = s2 + u1;
-            s2 = y1 + u1 + 1.0e-25f;
-
-            const Value u2 = g * (y1 - s3);
-            const Value y2 = s3 + u2;
-            s3 = y2 + u2 + 1.0e-25f;
-
-            low = y2;
-            high = allpass - y2;
-        }
-
-        // The same step without the offsets. Where a memory is 2^-58 or more
-        // in size, adding 1e-25 rounds back to the same float (the offset is
-        // under half a step there), so both steps give the same bits while
-        // every memory stays that far from zero; the caller checks that.
-        __attribute__ ((always_inline)) void processSampleAwayFromZero (const Value& x, Value& low,
-                                                                         Value& high) noexcept
         {
             const Value v = x - a * s1;
             const Value allpass = a * v + s1;
@@ -85,12 +67,20 @@ public:
             const Value y2 = s3 + u2;
             s3 = y2 + u2;
 
+            // The tiny offsets keep the recursions out of denormals.
+            if constexpr (withOffsets)
+            {
+                s1 += 1.0e-25f;
+                s2 += 1.0e-25f;
+                s3 += 1.0e-25f;
+            }
+
             low = y2;
             high = allpass - y2;
         }
     };
 
-    // How far from zero every memory must stay for processSampleAwayFromZero.
+    // How far from zero every memory must stay for processSample<false>.
     static constexpr float offsetVanishesFrom = 0x1p-58f;
 
     using BlockFilter = Filter<float>;

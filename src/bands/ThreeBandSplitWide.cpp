@@ -94,15 +94,9 @@ __attribute__ ((always_inline)) inline bool run (WideLanes& lanes, Pending& pend
     {
         Float8 x, below, above;
         join (x, Float4 { left[j], right[j], left[j], right[j] }, pending.next());
-        if constexpr (withOffsets)
-        {
-            lanes.processSample (x, below, above);
-        }
-        else
-        {
-            lanes.processSampleAwayFromZero (x, below, above);
+        lanes.template processSample<withOffsets> (x, below, above);
+        if constexpr (! withOffsets)
             keepSmallest (smallest, lanes);
-        }
         store (upperHalf (below), upperHalf (above), low, mid, high, start + j - skew);
         pending.push (secondStageInput (lowerHalf (below), lowerHalf (above)));
     }
