@@ -1,4 +1,5 @@
 #include "bands/Limiter2.h"
+#include "bands/LimiterEnvelope.h"
 #include "dsp/Float4.h"
 
 #include <algorithm>
@@ -76,7 +77,6 @@ void Limiter2::prepareForBlockSize (int maximumBlockSize)
     if (size > peaks.size())
     {
         peaks.resize (size);
-        gains.resize (size);
         for (auto& side : delayedSides)
             side.resize (size);
     }
@@ -174,7 +174,6 @@ int Limiter2::holdCountAfter (int hold, int delay, int numSamples) noexcept
 
 void Limiter2::limit (float* left, float* right, int numSamples, float loudest) noexcept
 {
-
     const float ceilingLevel = ceiling;
     const int delay = lookAhead;
 
@@ -201,16 +200,15 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
     delayThroughLine (1, right, delayedRight, numSamples);
     writeIndex = (writeIndex + numSamples) & delayMask;
 
-    const float attack = attackEnvelope.getCoefficient();
-    const float release = releaseEnvelope.getCoefficient();
-    const float* const __restrict peak = peaks.data();
-    float* const __restrict envelopes = gains.data();
+    // Each peak is spent once the envelope has read it, so the envelope goes
+    // over the peaks.
+    float* const envelopes = peaks.data();
     float* const __restrict leftOut = left;
     float* const __restrict rightOut = right;
 
-    int hold = holdCounter;
-    float held = heldPeak;
-    float env = envelope;
+    LimiterEnvelope::State state { holdCounter, heldPeak, envelope };
+    const LimiterEnvelope::Settings settings { delay, attackEnvelope.getCoefficient(),
+                                               releaseEnvelope.getCoefficient() };
 
     // Only the envelope is serial, and it sets the pace. The gains and the
     // output of one run do not wait on the next run's envelope, so the CPU
@@ -220,18 +218,7 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
     for (int start = 0; start < numSamples; start += runLength)
     {
         const int end = std::min (start + runLength, numSamples);
-        for (int i = start; i < end; ++i)
-        {
-            const float x = peak[i];
-            if (++hold >= delay || x > held)
-            {
-                held = x;
-                hold = 0;
-            }
-            const float coefficient = held > env ? attack : release;
-            env = (env - held) * coefficient + held;
-            envelopes[i] = env;
-        }
+        LimiterEnvelope::follow (state, settings, envelopes + start, envelopes + start, end - start);
         for (int i = start; i < end; ++i)
         {
             const float gain = ceilingLevel / envelopes[i];
@@ -242,16 +229,12 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
 
     // An inf or NaN that got in would otherwise stick in the envelope for
     // good (the master limiter is never cleared); let it cost one block only.
-    if (! (std::isfinite (env) && std::isfinite (held)))
-    {
-        env = ceilingLevel;
-        held = ceilingLevel;
-        hold = 0;
-    }
+    if (! (std::isfinite (state.envelope) && std::isfinite (state.held)))
+        state = { 0, ceilingLevel, ceilingLevel };
 
-    holdCounter = hold;
-    heldPeak = held;
-    envelope = env;
+    holdCounter = state.hold;
+    heldPeak = state.held;
+    envelope = state.envelope;
 }
 
 // The block as the look-ahead delay gives it out, and the block written into

@@ -94,7 +94,7 @@ private:
     int delayMask = 0;
     int writeIndex = 0;
 
-    std::vector<float> peaks, gains;
+    std::vector<float> peaks;
     std::array<std::vector<float>, 2> delayedSides;
 
     bool active = true;

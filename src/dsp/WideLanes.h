@@ -16,9 +16,15 @@ using Int8 = int __attribute__ ((vector_size (32)));
 #if defined(__x86_64__) || defined(__i386__)
  #define ZUTRIAX_HAS_AVX2_FORM 1
  #define ZUTRIAX_AVX2_FUNCTION __attribute__ ((target ("avx2")))
+ // For a serial recursion where one rounding fewer is worth its (bounded)
+ // difference: a fused multiply-add is one step on the chain, not two. The
+ // build never contracts a multiply and an add by itself (-ffp-contract=off),
+ // so only std::fma fuses, even in these functions.
+ #define ZUTRIAX_FMA_FUNCTION __attribute__ ((target ("avx2,fma")))
 #else
  #define ZUTRIAX_HAS_AVX2_FORM 0
  #define ZUTRIAX_AVX2_FUNCTION
+ #define ZUTRIAX_FMA_FUNCTION
 #endif
 
 namespace WideLanesDetail
@@ -32,13 +38,21 @@ inline const bool cpuHasAvx2 = []
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }();
+inline const bool cpuHasFma = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
 #else
 inline const bool cpuHasAvx2 = false;
+inline const bool cpuHasFma = false;
 #endif
 } // namespace WideLanesDetail
 
 // Whether this CPU runs the AVX2 forms.
 inline bool cpuHasAvx2() noexcept { return WideLanesDetail::cpuHasAvx2; }
+// Whether this CPU runs the fused forms (ZUTRIAX_FMA_FUNCTION).
+inline bool cpuHasFma() noexcept { return WideLanesDetail::cpuHasFma; }
 
 // Whether any lane of a comparison's result holds.
 __attribute__ ((always_inline)) inline bool anyLane (const Int8& mask) noexcept

@@ -107,17 +107,22 @@ std::vector<Case> cases()
                           host.set ("midhigh_freq", 1.0f);
                       } });
 
+    // On FMA CPUs the limiters' envelope takes fused steps, within a few
+    // 1e-6 of the plain ones.
+    constexpr float limiterTolerance = 1.0e-5f;
     list.push_back ({ "limiter_master_loud", [] (ProcessorHarness& host)
                       {
                           host.set ("master_input", 1.0f);
                           host.set ("master_limit", 1.0f);
-                      } });
+                      },
+                      limiterTolerance });
     list.push_back ({ "limiter_all_bands_loud", [] (ProcessorHarness& host)
                       {
                           host.set ("master_input", 1.0f);
                           for (const auto* band : { "lowband_", "midband_", "highband_" })
                               host.set (juce::String (band) + "limit", 1.0f);
-                      } });
+                      },
+                      limiterTolerance });
     return list;
 }
 
