@@ -1,4 +1,5 @@
 #include "bands/ThreeBandSplitProcessor.h"
+#include "bands/SplitLanes.h"
 #include "bands/ThreeBandSplitWide.h"
 #include "dsp/Float4.h"
 #include "dsp/WideLanes.h"
@@ -73,7 +74,7 @@ void ThreeBandSplitProcessor::clearMemories() noexcept
 
 namespace
 {
-using SplitLanesFilter = CrossoverSection::Filter<Float4>;
+using SplitLanesFilter = SplitLanes::Stage;
 
 // Lanes 0 and 1 carry the first section's two channels, lanes 2 and 3 the
 // second section's.
@@ -98,12 +99,9 @@ void scatterSplitLanes (const SplitLanesFilter& filter, CrossoverSection& first,
     first.channelMemories (1) = { filter.s1[1], filter.s2[1], filter.s3[1] };
 }
 
-// Both channels run side by side in vector lanes. The low/mid section runs
-// each channel twice (lanes 0-1 and 2-3 alike), so that its high output in
-// lanes 0-1 and its low output in lanes 2-3 feed the second stage directly:
-// the mid/high section on lanes 0-1 and the low band's allpass on lanes 2-3,
-// which share their coefficients. Every lane does the same float arithmetic as
-// a one-channel loop would.
+// Both channels run side by side in vector lanes, laid out as SplitLanes
+// tells. Every lane does the same float arithmetic as a one-channel loop
+// would.
 template <int numChannels>
 __attribute__ ((always_inline)) inline void splitLanes (SplitLanesFilter& firstStageKept,
                                                         SplitLanesFilter& secondStageKept, const float* const* input,
@@ -125,18 +123,8 @@ __attribute__ ((always_inline)) inline void splitLanes (SplitLanesFilter& firstS
         firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
 
         Float4 lowParts, highParts;
-        secondStage.processSample (__builtin_shufflevector (aboveLowMid, belowLowMid, 0, 1, 6, 7), lowParts, highParts);
-        const Float4 allpassed = lowParts + highParts;
-
-        low[0][i] = allpassed[2];
-        mid[0][i] = lowParts[0];
-        high[0][i] = highParts[0];
-        if constexpr (numChannels == 2)
-        {
-            low[1][i] = allpassed[3];
-            mid[1][i] = lowParts[1];
-            high[1][i] = highParts[1];
-        }
+        secondStage.processSample (SplitLanes::secondStageInput (belowLowMid, aboveLowMid), lowParts, highParts);
+        SplitLanes::storeBands<numChannels> (lowParts, highParts, low, mid, high, i);
     }
     firstStageKept = firstStage;
     secondStageKept = secondStage;

@@ -25,28 +25,6 @@ __attribute__ ((always_inline)) inline Float4 upperHalf (const Float8& v) noexce
     return __builtin_shufflevector (v, v, 4, 5, 6, 7);
 }
 
-// What the second stage takes from the first: the high output of lanes 0-1
-// (above the low/mid split, for the mid/high section) and the low output of
-// lanes 2-3 (below it, for the low band's allpass).
-__attribute__ ((always_inline)) inline Float4 secondStageInput (const Float4& below, const Float4& above) noexcept
-{
-    return __builtin_shufflevector (above, below, 0, 1, 6, 7);
-}
-
-// The second stage's outputs for one sample: mid and high from lanes 0-1,
-// the low band (the allpass, low + high of its section) from lanes 2-3.
-__attribute__ ((always_inline)) inline void store (const Float4& lowParts, const Float4& highParts, float* const* low,
-                                                   float* const* mid, float* const* high, int i) noexcept
-{
-    const Float4 allpassed = lowParts + highParts;
-    low[0][i] = allpassed[2];
-    low[1][i] = allpassed[3];
-    mid[0][i] = lowParts[0];
-    mid[1][i] = lowParts[1];
-    high[0][i] = highParts[0];
-    high[1][i] = highParts[1];
-}
-
 // Takes the memories' least size into `smallest`, lane by lane: a tree, so
 // only its last step waits on the previous sample's.
 __attribute__ ((always_inline)) inline void keepSmallest (Float8& smallest, const WideLanes& lanes) noexcept
@@ -97,14 +75,14 @@ __attribute__ ((always_inline)) inline bool run (WideLanes& lanes, Pending& pend
         lanes.template processSample<withOffsets> (x, below, above);
         if constexpr (! withOffsets)
             keepSmallest (smallest, lanes);
-        store (upperHalf (below), upperHalf (above), low, mid, high, start + j - skew);
-        pending.push (secondStageInput (lowerHalf (below), lowerHalf (above)));
+        SplitLanes::storeBands<2> (upperHalf (below), upperHalf (above), low, mid, high, start + j - skew);
+        pending.push (SplitLanes::secondStageInput (lowerHalf (below), lowerHalf (above)));
     }
     return ! anyLane (smallest < limits);
 }
 } // namespace
 
-ZUTRIAX_AVX2_FUNCTION void split (StageLanes& firstStage, StageLanes& secondStage, const float* const* input,
+ZUTRIAX_AVX2_FUNCTION void split (SplitLanes::Stage& firstStage, SplitLanes::Stage& secondStage, const float* const* input,
                                   float* const* low, float* const* mid, float* const* high, int numSamples) noexcept
 {
     jassert (numSamples > skew);
@@ -115,7 +93,7 @@ ZUTRIAX_AVX2_FUNCTION void split (StageLanes& firstStage, StageLanes& secondStag
     {
         Float4 below, above;
         firstStage.processSample (Float4 { input[0][i], input[1][i], input[0][i], input[1][i] }, below, above);
-        pending.push (secondStageInput (below, above));
+        pending.push (SplitLanes::secondStageInput (below, above));
     }
 
     WideLanes lanes;
@@ -166,7 +144,7 @@ ZUTRIAX_AVX2_FUNCTION void split (StageLanes& firstStage, StageLanes& secondStag
     {
         Float4 lowParts, highParts;
         secondStage.processSample (pending.next(), lowParts, highParts);
-        store (lowParts, highParts, low, mid, high, i);
+        SplitLanes::storeBands<2> (lowParts, highParts, low, mid, high, i);
         pending.push (Float4 {});
     }
 }
