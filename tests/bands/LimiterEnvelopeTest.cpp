@@ -1,3 +1,4 @@
+#include "bands/Limiter2.h"
 #include "bands/LimiterEnvelope.h"
 #include "dsp/WideLanes.h"
 
@@ -10,20 +11,32 @@ namespace LimiterEnvelopeTestFile
 {
 namespace
 {
-const float ceiling = std::pow (10.0f, -0.3f / 20.0f);
-
-// As the limiter's owners set it up: 10 ms attack and look-ahead, 500 ms
-// release, each time where the distance falls to 1 %.
-LimiterEnvelope::Settings ownersSettings (double rate)
+// As the limiter's owners set it up (10 ms attack and look-ahead, 500 ms
+// release, -0.3 dB ceiling), read back from the limiter itself.
+struct OwnersLimiter
 {
-    const auto coefficient = [rate] (double ms) { return (float) std::pow (0.01, 1000.0 / (ms * rate)); };
-    return { (int) (rate * 0.01), coefficient (10.0), coefficient (500.0) };
-}
+    explicit OwnersLimiter (double rate) : limiter ((float) rate)
+    {
+        limiter.setAttack (10.0f);
+        limiter.setRelease (500.0f);
+        limiter.setCeiling (-0.3f);
+    }
+
+    LimiterEnvelope::Settings settings() const
+    {
+        return { limiter.getLookAhead(), limiter.getAttackEnvelope().getCoefficient(),
+                 limiter.getReleaseEnvelope().getCoefficient() };
+    }
+
+    float ceiling() const { return limiter.getCeiling(); }
+
+    Limiter2 limiter;
+};
 
 // The peaks a limiter sees on loud material: tones and noise up to +16 dB,
 // stepping between loud and quiet every 50 ms, so the envelope attacks,
 // holds and releases from far above the ceiling and from just over it.
-std::vector<float> loudPeaks (double rate, double seconds)
+std::vector<float> loudPeaks (double rate, double seconds, float ceiling)
 {
     juce::Random random (3);
     std::vector<float> peaks ((size_t) (rate * seconds));
@@ -63,8 +76,10 @@ TEST (LimiterEnvelope, FusedStepsStayWithinAFewMillionthsOfThePlainOnesAtEveryRa
     for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {
         SCOPED_TRACE (rate);
-        const auto peaks = loudPeaks (rate, 20.0);
-        const auto e = followBoth (ownersSettings (rate), peaks, { 0, ceiling, ceiling });
+        const OwnersLimiter owners (rate);
+        const float ceiling = owners.ceiling();
+        const auto peaks = loudPeaks (rate, 20.0, ceiling);
+        const auto e = followBoth (owners.settings(), peaks, { 0, ceiling, ceiling });
         double worst = 0.0;
         for (size_t i = 0; i < peaks.size(); ++i)
             worst = std::max (worst, std::abs ((double) e.fused[i] - e.plain[i]) / e.plain[i]);
@@ -84,8 +99,10 @@ TEST (LimiterEnvelope, AReleaseFromFarAboveThePeakTakesThePlainStepsExactly)
         GTEST_SKIP() << "no FMA on this CPU: the plain steps run everywhere";
 
     const double rate = 96000.0;
+    const OwnersLimiter owners (rate);
+    const float ceiling = owners.ceiling();
     const std::vector<float> peaks ((size_t) rate, ceiling);
-    auto settings = ownersSettings (rate);
+    auto settings = owners.settings();
     settings.holdLength = (int) peaks.size() + 1;
     const auto e = followBoth (settings, peaks, { 0, ceiling, 5.73f });
 
