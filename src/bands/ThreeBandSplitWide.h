@@ -11,8 +11,10 @@
 namespace ThreeBandSplitWide
 {
 // How many samples the first stage runs ahead of the second; a block must be
-// longer than this.
-constexpr int skew = 2;
+// longer than this. A sample's way through the first stage into the second
+// stage's input is about twice one recursion step, so two samples ahead
+// still held the loop back now and then; four is about 5 % faster.
+constexpr int skew = 4;
 
 void split (SplitLanes::Stage& firstStage, SplitLanes::Stage& secondStage, const float* const* input, float* const* low,
             float* const* mid, float* const* high, int numSamples) noexcept;
