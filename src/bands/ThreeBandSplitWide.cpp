@@ -2,7 +2,7 @@
 #include "dsp/WideLanes.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace ThreeBandSplitWide
 {
@@ -38,46 +38,123 @@ __attribute__ ((always_inline)) inline void keepSmallest (Float8& smallest, cons
     smallest = abc < smallest ? abc : smallest;
 }
 
-// The second stage's inputs on their way: the first stage is `skew`
-// samples ahead, as one step's outputs feeding the next step's input would
-// chain the stages' recursions into one long one.
-struct Pending
+constexpr int runLength = 64;
+
+// The second stage's inputs on their way, sample i's in slot i % skew.
+using Waiting = std::array<Float4, skew>;
+
+// A run's input, each sample as both channels twice (the first stage's
+// lanes), and each step's outputs as they leave the lanes. The loop that
+// carries the recursions only moves whole registers in and out; the
+// shuffling from and to the channels is done around it, four samples at a
+// time.
+struct RunScratch
 {
-    Float4 waiting[skew] {};
-
-    __attribute__ ((always_inline)) const Float4& next() const noexcept { return waiting[0]; }
-
-    __attribute__ ((always_inline)) void push (const Float4& input) noexcept
-    {
-        for (int k = 0; k + 1 < skew; ++k)
-            waiting[k] = waiting[k + 1];
-        waiting[skew - 1] = input;
-    }
+    Float4 input[runLength];
+    Float8 below[runLength];
+    Float8 above[runLength];
 };
+
+__attribute__ ((always_inline)) inline void gatherInput (RunScratch& scratch, const float* const* input, int start,
+                                                         int count) noexcept
+{
+    const float* left = input[0] + start;
+    const float* right = input[1] + start;
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const Float4 l = loadFloat4 (left + j), r = loadFloat4 (right + j);
+        scratch.input[j] = __builtin_shufflevector (l, r, 0, 4, 0, 4);
+        scratch.input[j + 1] = __builtin_shufflevector (l, r, 1, 5, 1, 5);
+        scratch.input[j + 2] = __builtin_shufflevector (l, r, 2, 6, 2, 6);
+        scratch.input[j + 3] = __builtin_shufflevector (l, r, 3, 7, 3, 7);
+    }
+    for (; j < count; ++j)
+        scratch.input[j] = Float4 { left[j], right[j], left[j], right[j] };
+}
+
+// Four registers' lanes as four rows: row k holds lane k of each.
+__attribute__ ((always_inline)) inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+{
+    const Float4 ab01 = __builtin_shufflevector (a, b, 0, 4, 1, 5);
+    const Float4 cd01 = __builtin_shufflevector (c, d, 0, 4, 1, 5);
+    const Float4 ab23 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+    const Float4 cd23 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector (ab01, cd01, 0, 1, 4, 5);
+    b = __builtin_shufflevector (ab01, cd01, 2, 3, 6, 7);
+    c = __builtin_shufflevector (ab23, cd23, 0, 1, 4, 5);
+    d = __builtin_shufflevector (ab23, cd23, 2, 3, 6, 7);
+}
+
+// The second stage's outputs of a run (lanes 4-7), which belong skew
+// samples earlier, into the bands: what SplitLanes::storeBands does sample
+// by sample, with the same sums.
+__attribute__ ((always_inline)) inline void storeRun (const RunScratch& scratch, float* const* low, float* const* mid,
+                                                      float* const* high, int start, int count) noexcept
+{
+    const int first = start - skew;
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        Float4 lowParts[4], highParts[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            lowParts[k] = upperHalf (scratch.below[j + k]);
+            highParts[k] = upperHalf (scratch.above[j + k]);
+        }
+        transpose (lowParts[0], lowParts[1], lowParts[2], lowParts[3]);
+        transpose (highParts[0], highParts[1], highParts[2], highParts[3]);
+        storeFloat4 (mid[0] + first + j, lowParts[0]);
+        storeFloat4 (mid[1] + first + j, lowParts[1]);
+        storeFloat4 (high[0] + first + j, highParts[0]);
+        storeFloat4 (high[1] + first + j, highParts[1]);
+        storeFloat4 (low[0] + first + j, lowParts[2] + highParts[2]);
+        storeFloat4 (low[1] + first + j, lowParts[3] + highParts[3]);
+    }
+    for (; j < count; ++j)
+        SplitLanes::storeBands<2> (upperHalf (scratch.below[j]), upperHalf (scratch.above[j]), low, mid, high,
+                                   first + j);
+}
+
+// One sample in the eight lanes. `waiting` holds the second stage's input
+// from the first stage skew samples back, and takes this sample's.
+template <bool withOffsets>
+__attribute__ ((always_inline)) inline void stepSample (WideLanes& lanes, RunScratch& scratch, Float8& smallest, int j,
+                                                        Float4& waiting) noexcept
+{
+    Float8 x, below, above;
+    join (x, scratch.input[j], waiting);
+    lanes.template processSample<withOffsets> (x, below, above);
+    if constexpr (! withOffsets)
+        keepSmallest (smallest, lanes);
+    scratch.below[j] = below;
+    scratch.above[j] = above;
+    waiting = SplitLanes::secondStageInput (lowerHalf (below), lowerHalf (above));
+}
 
 // One run of samples, the first stage on sample i in lanes 0-3 beside the
 // second stage on sample i - skew in lanes 4-7. Returns whether every memory
 // stayed offsetVanishesFrom or more away from zero; only the offset-free
 // form checks, the other returns true.
 template <bool withOffsets>
-__attribute__ ((always_inline)) inline bool run (WideLanes& lanes, Pending& pending, const float* left,
-                                                 const float* right, float* const* low, float* const* mid,
-                                                 float* const* high, int start, int count) noexcept
+__attribute__ ((always_inline)) inline bool run (WideLanes& lanes, Waiting& waiting, RunScratch& scratch,
+                                                 int count) noexcept
 {
     constexpr float limit = CrossoverSection::offsetVanishesFrom;
     const Float8 limits = Float8 {} + limit;
     Float8 smallest = limits;
 
-    for (int j = 0; j < count; ++j)
+    int j = 0;
+    for (; j + skew <= count; j += skew)
     {
-        Float8 x, below, above;
-        join (x, Float4 { left[j], right[j], left[j], right[j] }, pending.next());
-        lanes.template processSample<withOffsets> (x, below, above);
-        if constexpr (! withOffsets)
-            keepSmallest (smallest, lanes);
-        SplitLanes::storeBands<2> (upperHalf (below), upperHalf (above), low, mid, high, start + j - skew);
-        pending.push (SplitLanes::secondStageInput (lowerHalf (below), lowerHalf (above)));
+#pragma GCC unroll 8
+        for (size_t k = 0; k < waiting.size(); ++k)
+            stepSample<withOffsets> (lanes, scratch, smallest, j + (int) k, waiting[k]);
     }
+#pragma GCC unroll 8
+    for (size_t k = 0; k < waiting.size(); ++k)
+        if (j + (int) k < count)
+            stepSample<withOffsets> (lanes, scratch, smallest, j + (int) k, waiting[k]);
     return ! anyLane (smallest < limits);
 }
 } // namespace
@@ -87,13 +164,21 @@ ZUTRIAX_AVX2_FUNCTION void split (SplitLanes::Stage& firstStage, SplitLanes::Sta
 {
     jassert (numSamples > skew);
 
-    // The first stage runs ahead, so the first samples go through it alone.
-    Pending pending;
+    // The second stage's inputs on their way: the first stage runs skew
+    // samples ahead, as one step's outputs feeding the next step's input
+    // would chain the two stages' recursions into one long one. Sample i's
+    // waits in slot i % skew; the loops name every slot by a constant, so
+    // the slots stay in registers.
+    Waiting waiting;
+    static_assert (runLength % skew == 0, "each run starts at slot 0");
+
+    // The first samples go through the first stage alone.
+#pragma GCC unroll 8
     for (int i = 0; i < skew; ++i)
     {
         Float4 below, above;
         firstStage.processSample (Float4 { input[0][i], input[1][i], input[0][i], input[1][i] }, below, above);
-        pending.push (SplitLanes::secondStageInput (below, above));
+        waiting[(size_t) i] = SplitLanes::secondStageInput (below, above);
     }
 
     WideLanes lanes;
@@ -108,28 +193,29 @@ ZUTRIAX_AVX2_FUNCTION void split (SplitLanes::Stage& firstStage, SplitLanes::Sta
     // them first, and a run in which some memory came close to zero is done
     // again with them, from where it started; the rest of the block then
     // keeps them, as a signal dying away stays near zero for a while.
-    constexpr int runLength = 64;
     bool clearOfZero = true;
+    RunScratch scratch;
     for (int start = skew; start < numSamples; start += runLength)
     {
         const int count = std::min (runLength, numSamples - start);
-        // A copy of the run's input: the run may have to be done again, and
-        // the low band may be the input.
-        float left[runLength], right[runLength];
-        std::memcpy (left, input[0] + start, (size_t) count * sizeof (float));
-        std::memcpy (right, input[1] + start, (size_t) count * sizeof (float));
+        // Read before the run's bands are written, as the low band may be the input.
+        gatherInput (scratch, input, start, count);
 
         if (clearOfZero)
         {
             const WideLanes lanesBefore = lanes;
-            const Pending pendingBefore = pending;
-            if (run<false> (lanes, pending, left, right, low, mid, high, start, count))
+            const Waiting waitingBefore = waiting;
+            if (run<false> (lanes, waiting, scratch, count))
+            {
+                storeRun (scratch, low, mid, high, start, count);
                 continue;
+            }
             lanes = lanesBefore;
-            pending = pendingBefore;
+            waiting = waitingBefore;
             clearOfZero = false;
         }
-        run<true> (lanes, pending, left, right, low, mid, high, start, count);
+        run<true> (lanes, waiting, scratch, count);
+        storeRun (scratch, low, mid, high, start, count);
     }
 
     firstStage.s1 = lowerHalf (lanes.s1);
@@ -139,13 +225,22 @@ ZUTRIAX_AVX2_FUNCTION void split (SplitLanes::Stage& firstStage, SplitLanes::Sta
     secondStage.s2 = upperHalf (lanes.s2);
     secondStage.s3 = upperHalf (lanes.s3);
 
-    // And the second stage finishes the last samples alone.
-    for (int i = numSamples - skew; i < numSamples; ++i)
+    // And the second stage finishes the last samples alone, oldest first:
+    // the slots turned so that the oldest is in slot 0.
+    for (int turns = numSamples % skew; turns > 0; --turns)
+    {
+        const Float4 oldest = waiting[0];
+#pragma GCC unroll 8
+        for (size_t k = 0; k + 1 < waiting.size(); ++k)
+            waiting[k] = waiting[k + 1];
+        waiting.back() = oldest;
+    }
+#pragma GCC unroll 8
+    for (size_t k = 0; k < waiting.size(); ++k)
     {
         Float4 lowParts, highParts;
-        secondStage.processSample (pending.next(), lowParts, highParts);
-        SplitLanes::storeBands<2> (lowParts, highParts, low, mid, high, i);
-        pending.push (Float4 {});
+        secondStage.processSample (waiting[k], lowParts, highParts);
+        SplitLanes::storeBands<2> (lowParts, highParts, low, mid, high, numSamples - skew + (int) k);
     }
 }
 } // namespace ThreeBandSplitWide
