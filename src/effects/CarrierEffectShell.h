@@ -12,8 +12,8 @@
 // an LFO) drawn into per-sample phases each block, the same for both
 // channels or with the right one offset, phase scratch that only grows, and
 // the D/W and Gain knobs through SpectralMix. Each effect keeps its own
-// kernels and knobs, and hears of a new rate or block length through
-// sampleRateChanged() and blockLengthChanged().
+// kernels and knobs, renders each block in renderBlock(), and hears of a new
+// rate or block length through sampleRateChanged() and blockLengthChanged().
 class CarrierEffectShell : public ZuFxProcessorBase
 {
 public:
@@ -29,6 +29,17 @@ public:
         if (maximumBlockSize != stageBlockSize)
             setBlockLength (maximumBlockSize);
         setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+    }
+
+    using ZuFxProcessorBase::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) final
+    {
+        juce::ScopedNoDenormals noDenormals;
+        if (! startBlock (buffer))
+            return;
+        const int numSamples = buffer.getNumSamples();
+        const auto phases = fillPhases (numSamples, rightPhaseOffset());
+        renderBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), phases, numSamples);
     }
 
 protected:
@@ -51,6 +62,23 @@ protected:
         stereoPhases.store (false, std::memory_order_relaxed);
         growScratch (initialScratchSize);
     }
+
+    // Audio thread: the block's samples, and its phases as fillPhases gave them.
+    virtual void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) = 0;
+    // How many cycles the right phases run ahead of the left while stereo phases are on.
+    virtual float rightPhaseOffset() const noexcept { return 0.5f; }
+
+    // Prepare time, after the shell's own parts have the new rate.
+    virtual void sampleRateChanged() {}
+    // Prepare time or the audio thread, whenever the block length changes.
+    virtual void blockLengthChanged (int numSamples) { juce::ignoreUnused (numSamples); }
+
+    LfoPhasor phasor;
+    std::atomic<bool> stereoPhases { false };
+    SpectralMix mix;
+
+private:
+    static constexpr int initialScratchSize = 4096;
 
     // Audio thread, first thing in processBlock: false when the block has
     // no samples or no stereo pair to work on.
@@ -77,18 +105,6 @@ protected:
         phasor.fillStereoOffset (leftPhases.data(), rightPhases.data(), rightOffset, numSamples);
         return { leftPhases.data(), rightPhases.data() };
     }
-
-    // Prepare time, after the shell's own parts have the new rate.
-    virtual void sampleRateChanged() {}
-    // Prepare time or the audio thread, whenever the block length changes.
-    virtual void blockLengthChanged (int numSamples) { juce::ignoreUnused (numSamples); }
-
-    LfoPhasor phasor;
-    std::atomic<bool> stereoPhases { false };
-    SpectralMix mix;
-
-private:
-    static constexpr int initialScratchSize = 4096;
 
     void setBlockLength (int numSamples)
     {

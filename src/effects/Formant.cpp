@@ -185,19 +185,13 @@ void ZuVowelProcessor::reset()
     stereoPhases.store (false, std::memory_order_relaxed);
 }
 
-void ZuVowelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// Width gives the right channel an LFO half a cycle from the left (the shell's offset).
+void ZuVowelProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
-    juce::ScopedNoDenormals noDenormals;
-    if (! startBlock (buffer))
-        return;
-
-    // Width gives the right channel an LFO half a cycle from the left.
-    const int numSamples = buffer.getNumSamples();
-    const auto phases = fillPhases (numSamples, 0.5f);
     const float depth = modDepth.getNextValue();
     const int baseVowel = vowel.load (std::memory_order_relaxed);
     const auto gains = mix.nextBlock (numSamples);
     const float firstPhases[] = { phases.left[0], phases.right[0] };
-    VowelCore::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples,
-                            firstPhases, depth, baseVowel, gains);
+    VowelCore::processPair (*left, *right, leftSamples, rightSamples, numSamples, firstPhases, depth, baseVowel,
+                            gains);
 }

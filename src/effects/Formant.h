@@ -58,12 +58,11 @@ public:
     ZuVowelProcessor();
 
     void initialise() override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
+    void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) override;
     void sampleRateChanged() override;
 
     std::atomic<int> vowel { 0 };

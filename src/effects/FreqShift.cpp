@@ -248,20 +248,13 @@ void ZuFreqShifterProcessor::reset()
     carrierOffset.store (0.0f, std::memory_order_relaxed);
 }
 
-void ZuFreqShifterProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void ZuFreqShifterProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
-    juce::ScopedNoDenormals noDenormals;
-    // A new block length also restarts the cores' one-block feedback loop.
-    if (! startBlock (buffer))
-        return;
-
-    const int numSamples = buffer.getNumSamples();
-    const auto phases = fillPhases (numSamples, carrierOffset.load (std::memory_order_relaxed));
     const float feedback = feedbackAmount.getNextValue();
     if (! enabled.load (std::memory_order_relaxed))
         return;
 
     const auto gains = mix.nextBlock (numSamples);
-    FreqShiftCore::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), phases.left,
-                                phases.right, numSamples, feedback, gains);
+    FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
+                                feedback, gains);
 }

@@ -69,13 +69,14 @@ public:
     ZuFreqShifterProcessor();
 
     void initialise() override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
+    void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) override;
+    float rightPhaseOffset() const noexcept override { return carrierOffset.load (std::memory_order_relaxed); }
     void sampleRateChanged() override;
+    // A new block length also restarts the cores' one-block feedback loop.
     void blockLengthChanged (int numSamples) override;
 
     std::atomic<bool> enabled { false };

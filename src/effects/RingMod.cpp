@@ -55,18 +55,12 @@ void ZuRingModProcessor::reset()
     stereoPhases.store (false, std::memory_order_relaxed);
 }
 
-void ZuRingModProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// Width runs the right carrier half a cycle from the left (the shell's offset).
+void ZuRingModProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
-    juce::ScopedNoDenormals noDenormals;
-    if (! startBlock (buffer))
-        return;
-
-    // Width runs the right carrier half a cycle from the left.
-    const int numSamples = buffer.getNumSamples();
-    const auto phases = fillPhases (numSamples, 0.5f);
     const auto gains = mix.nextBlock (numSamples);
-    modulate (buffer.getWritePointer (0), phases.left, numSamples, gains);
-    modulate (buffer.getWritePointer (1), phases.right, numSamples, gains);
+    modulate (leftSamples, phases.left, numSamples, gains);
+    modulate (rightSamples, phases.right, numSamples, gains);
 }
 
 void ZuRingModProcessor::modulate (float* x, const float* phases, int numSamples,

@@ -22,12 +22,11 @@ public:
     ZuRingModProcessor();
 
     void initialise() override;
-    using ZuFxProcessorBase::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
     void setParameter (int index, float value) override;
 
 private:
+    void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) override;
     void modulate (float* x, const float* phases, int numSamples, const SpectralMix::BlockGains& gains) const noexcept;
 
     std::atomic<float> carrierShape { 1.0f };
