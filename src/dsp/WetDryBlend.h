@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dsp/FastSqrt.h"
-#include "dsp/LinearGainFade.h"
 #include "dsp/RampedValue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -73,17 +72,13 @@ public:
 
     // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
     // for one or two channels that share the fade and the dry step.
+    // One pass per channel, with the same roundings as scaling the wet, the
+    // output, and adding them in passes of their own. The wet is left as it is.
     void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
     {
         const BlockGains gains = nextBlock (numSamples, makeUp);
         for (int channel = 0; channel < numChannels; ++channel)
-            applyLinearGainFade (wet[channel], numSamples, gains.wetStart, gains.wetStep);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            juce::FloatVectorOperations::multiply (output[channel], gains.dry, numSamples);
-            juce::FloatVectorOperations::add (output[channel], wet[channel], numSamples);
-        }
+            blendChannel (output[channel], wet[channel], numSamples, gains);
     }
 
     void blend (float* output, float* wet, int numSamples, float makeUp) noexcept
@@ -101,6 +96,24 @@ public:
     }
 
 private:
+    static void blendChannel (float* output, const float* wet, int numSamples, const BlockGains& gains) noexcept
+    {
+        const float dry = gains.dry;
+        if (gains.wetStep == 0.0f)
+        {
+            const float wetGain = gains.wetStart;
+            for (int i = 0; i < numSamples; ++i)
+                output[i] = output[i] * dry + wet[i] * wetGain;
+            return;
+        }
+        float wetGain = gains.wetStart;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            output[i] = output[i] * dry + wet[i] * wetGain;
+            wetGain += gains.wetStep;
+        }
+    }
+
     RampedValue dryGain { 0.0f };
     std::atomic<float> wetGain { 1.0f };
     float lastWetGain = 1.0f;
