@@ -29,9 +29,13 @@ TEST (FeedbackLimit, LanesMatchTheScalarFormAndStayBelowTwiceTheKnee)
             const float actual = limited[lane];
             EXPECT_EQ (std::memcmp (&expected, &actual, sizeof (float)), 0) << "at " << x;
             if (std::abs (x) <= 4.0f)
+            {
                 EXPECT_EQ (actual, x);
+            }
             else if (std::isfinite (x))
+            {
                 EXPECT_LE (std::abs (actual), 8.0f) << "at " << x;
+            }
         }
     }
 }
