@@ -19,9 +19,9 @@ struct Settings
 };
 
 // Writes the envelope for each of the peaks (each at least the ceiling) and
-// moves the state on; envelopes may be the peaks themselves. Where the CPU has FMA, steps whose envelope and held
-// peak share a binade run fused (see followFused); elsewhere, and on other
-// CPUs, every step is the plain one.
+// moves the state on; envelopes may be the peaks themselves. Where the CPU
+// has FMA, steps whose envelope and held peak share a binade run fused (see
+// followFused); elsewhere, and on other CPUs, every step is the plain one.
 void follow (State& state, const Settings& settings, const float* peaks, float* envelopes, int count) noexcept;
 
 // The two forms alone, for tests. followFused needs cpuHasFma().

@@ -4,7 +4,7 @@
 
 // The stereo three-band split in eight lanes, for CPUs with AVX2 only
 // (cpuHasAvx2()): the same arithmetic in every lane as the four-lane loop,
-// so the same bits, in about four fifths of the time.
+// so the same bits, in about three quarters of the time.
 //
 // The stages go in with the four-lane layout (SplitLanes) and come out
 // stepped by the block.

@@ -99,6 +99,8 @@ private:
     static void blendChannel (float* output, const float* wet, int numSamples, const BlockGains& gains) noexcept
     {
         const float dry = gains.dry;
+        // A resting wet gain lets the loop run four or eight samples at a
+        // time; a fading one is added up sample by sample, as fades always are.
         if (gains.wetStep == 0.0f)
         {
             const float wetGain = gains.wetStart;
