@@ -279,7 +279,7 @@ TEST (CrossoverSplit, StereoSplitKeepsTheOneChannelBitsNearZeroAndInRaggedBlocks
         { "stops dead, 48 kHz", 48000.0, 1.0f, 0.5f, true },
         { "-400 dB left, 96 kHz", 96000.0, 1.0e-20f, 1.0f, false },
     };
-    const int blockSizes[] = { 1, 2, 3, 63, 64, 65, 130, 700, 5, 512, 2, 200 };
+    const int blockSizes[] = { 1, 2, 3, 4, 63, 64, 65, 130, 700, 5, 512, 2, 200 };
 
     for (const auto& c : cases)
     {
