@@ -48,6 +48,38 @@ void CrossoverSection::advanceGlide() noexcept
     }
 }
 
+bool CrossoverSection::beginGlideStep() noexcept
+{
+    // Coefficients made stale by a new rate or a fresh start are set at
+    // once: nothing sounded with the old ones to glide from.
+    if (dirty)
+    {
+        advanceGlide();
+        return false;
+    }
+    if (! frequencySmoother.isSmoothing())
+        return false;
+
+    glideFrom = frequency;
+    glideTo = frequencySmoother.getNextValue();
+    return true;
+}
+
+void CrossoverSection::setGlidePosition (float fraction) noexcept
+{
+    frequency = fraction >= 1.0f ? glideTo : glideFrom + (glideTo - glideFrom) * fraction;
+    updateCoefficients();
+}
+
+bool CrossoverSection::memoriesWithin (float level) const noexcept
+{
+    for (const auto& channel : memories)
+        for (const float memory : { channel.s1, channel.s2, channel.s3 })
+            if (! (std::abs (memory) <= level))
+                return false;
+    return true;
+}
+
 CrossoverSection::BlockFilter CrossoverSection::startBlock() noexcept
 {
     advanceGlide();

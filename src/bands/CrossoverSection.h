@@ -8,8 +8,8 @@
 // give the low output, and the high output is a first-order allpass minus that
 // low-pass, so low + high is exactly the allpass and the pair sums flat.
 //
-// The frequency glides linearly in Hz, one step per block, and the
-// coefficients follow once per block. A section keeps the memories of two
+// The frequency glides linearly in Hz, one step per block; the coefficients
+// follow once per block, or in short runs through the block while gliding. A section keeps the memories of two
 // channels, which share its coefficients.
 class CrossoverSection
 {
@@ -34,6 +34,16 @@ public:
     // blocks take it too, so a change made before the audio starts (a session
     // loading while the host idles) has finished gliding when it does.
     void advanceGlide() noexcept;
+
+    // The same step, spread over the block: returns whether the coefficients
+    // move in this block; then setGlidePosition (0..1] sets them that far
+    // from where the last block ended, 1 being exactly where advanceGlide
+    // would have put them.
+    bool beginGlideStep() noexcept;
+    void setGlidePosition (float fraction) noexcept;
+
+    // Whether every memory of both channels is within +-level of zero.
+    bool memoriesWithin (float level) const noexcept;
 
     // The first channel alone. low and high must not overlap the input or each other.
     void process (const float* input, float* low, float* high, int numSamples) noexcept;
@@ -114,5 +124,6 @@ private:
     float g = 0.0f;  // one-pole low-pass gain
     std::array<Memories, maxChannels> memories {};
     bool dirty = true; // coefficients are stale until the next block
+    float glideFrom = 0.0f, glideTo = 0.0f;
     RampedValue frequencySmoother { 500.0f };
 };

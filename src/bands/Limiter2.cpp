@@ -108,11 +108,18 @@ void Limiter2::process (juce::AudioBuffer<float>& buffer, int numSamples)
 
     const float loudest = findPeaks (left, right, numSamples);
     if (loudest == 0.0f)
+    {
         ++silentBlocks;
+        silentSamples = std::min (silentSamples + numSamples, 1 << 30);
+    }
     else
+    {
         silentBlocks = 0;
+        silentSamples = 0;
+    }
 
-    if (silentBlocks > silentBlocksBeforeClear)
+    // Small blocks must not cut off what the line still holds.
+    if (silentBlocks > silentBlocksBeforeClear && silentSamples > lookAhead)
     {
         clear();
         return;
@@ -128,6 +135,32 @@ void Limiter2::process (float* left, float* right, int numSamples)
         return;
 
     limit (left, right, numSamples, findPeaks (left, right, numSamples));
+}
+
+void Limiter2::process (float* left, float* right, int numSamples, const float* engage)
+{
+    if (numSamples <= 0)
+        return;
+
+    active = true;
+    silentBlocks = 0;
+    silentSamples = 0;
+    limit (left, right, numSamples, findPeaks (left, right, numSamples), engage);
+}
+
+void Limiter2::delayOnly (float* left, float* right, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    prepareForBlockSize (numSamples);
+    active = true;
+    float* delayed = peaks.data();
+    delayThroughLine (0, left, delayed, numSamples);
+    std::memcpy (left, delayed, (size_t) numSamples * sizeof (float));
+    delayThroughLine (1, right, delayed, numSamples);
+    std::memcpy (right, delayed, (size_t) numSamples * sizeof (float));
+    writeIndex = (writeIndex + numSamples) & delayMask;
 }
 
 float Limiter2::findPeaks (const float* left, const float* right, int numSamples)
@@ -172,7 +205,7 @@ int Limiter2::holdCountAfter (int hold, int delay, int numSamples) noexcept
     return (hold + numSamples) % delay;
 }
 
-void Limiter2::limit (float* left, float* right, int numSamples, float loudest) noexcept
+void Limiter2::limit (float* left, float* right, int numSamples, float loudest, const float* engage) noexcept
 {
     const float ceilingLevel = ceiling;
     const int delay = lookAhead;
@@ -219,11 +252,23 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest) 
     {
         const int end = std::min (start + runLength, numSamples);
         LimiterEnvelope::follow (state, settings, envelopes + start, envelopes + start, end - start);
-        for (int i = start; i < end; ++i)
+        if (engage == nullptr)
         {
-            const float gain = ceilingLevel / envelopes[i];
-            leftOut[i] = delayedLeft[i] * gain;
-            rightOut[i] = delayedRight[i] * gain;
+            for (int i = start; i < end; ++i)
+            {
+                const float gain = ceilingLevel / envelopes[i];
+                leftOut[i] = delayedLeft[i] * gain;
+                rightOut[i] = delayedRight[i] * gain;
+            }
+        }
+        else
+        {
+            for (int i = start; i < end; ++i)
+            {
+                const float gain = 1.0f + engage[i] * (ceilingLevel / envelopes[i] - 1.0f);
+                leftOut[i] = delayedLeft[i] * gain;
+                rightOut[i] = delayedRight[i] * gain;
+            }
         }
     }
 

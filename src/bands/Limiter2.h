@@ -55,11 +55,27 @@ public:
     // Audio thread. Master variant: no silence detection; left and right must
     // be distinct channels.
     void process (float* left, float* right, int numSamples);
+    // Audio thread, while the limiter is switched in or out: limits like the
+    // master variant, but each sample's gain is blended with unity by
+    // engage[i] (0: only delayed, 1: fully limited).
+    void process (float* left, float* right, int numSamples, const float* engage);
+    // Audio thread: the look-ahead line alone, no gain, which keeps a signal
+    // in time with limited ones (and the line filled for when it is switched in).
+    void delayOnly (float* left, float* right, int numSamples);
 
     // Empties the delay line and restarts the envelope, but only after the
     // band variant has run since the last clear; the master variant is never
     // cleared this way.
     void clear() noexcept;
+
+    // Audio thread: the envelope back at rest, as when freshly cleared, but
+    // the line kept.
+    void restartEnvelope() noexcept
+    {
+        holdCounter = 0;
+        heldPeak = ceiling;
+        envelope = ceiling;
+    }
 
     int getLookAhead() const noexcept { return lookAhead; }
     float getCeiling() const noexcept { return ceiling; }
@@ -71,7 +87,7 @@ private:
     // max(|left|, |right|); grows the scratch if a block larger than any
     // announced one arrives.
     float findPeaks (const float* left, const float* right, int numSamples);
-    void limit (float* left, float* right, int numSamples, float loudest) noexcept;
+    void limit (float* left, float* right, int numSamples, float loudest, const float* engage = nullptr) noexcept;
     static int holdCountAfter (int hold, int delay, int numSamples) noexcept;
     void delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept;
     void updateLookAhead();
@@ -99,4 +115,5 @@ private:
 
     bool active = true;
     int silentBlocks = 0;
+    int silentSamples = 0;
 };

@@ -39,7 +39,24 @@ void StereoWidth::process (float* __restrict left, float* __restrict right, int 
         return;
 
     if (ramping)
+    {
+        // A step of the ramp moves the gains sample by sample from where the
+        // last block left them, so a width jump has no staircase.
+        const float startMid = midGain, startSide = sideGain;
         updateGains (width.getNextValue());
+        const float midStep = (midGain - startMid) / (float) numSamples;
+        const float sideStep = (sideGain - startSide) / (float) numSamples;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float mid = startMid + midStep * (float) (i + 1);
+            const float side = startSide + sideStep * (float) (i + 1);
+            const float m = mid * (left[i] + right[i]);
+            const float s = side * (left[i] - right[i]);
+            left[i] = m + s;
+            right[i] = m - s;
+        }
+        return;
+    }
 
     const float mid = midGain;
     const float side = sideGain;

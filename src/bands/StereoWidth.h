@@ -25,7 +25,7 @@ public:
     void prepareForBlockSize (int) noexcept {}
 
     // Audio thread; left and right must be distinct channels. The width moves
-    // one ramp step per block.
+    // one ramp step per block, gliding through it sample by sample.
     void process (float* left, float* right, int numSamples) noexcept;
 
     bool isRamping() const noexcept { return width.isSmoothing(); }

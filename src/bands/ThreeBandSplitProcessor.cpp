@@ -140,6 +140,43 @@ void splitLanesPlain (SplitLanesFilter& firstStage, SplitLanesFilter& secondStag
     splitLanes<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
 }
 
+// While a frequency glides, the coefficients move a little every sample, on
+// straight lines between points worked out every few samples: a coefficient
+// that steps, however little, clicks in these filters.
+template <int numChannels>
+void splitLanesGliding (SplitLanesFilter& firstStageKept, SplitLanesFilter& secondStageKept,
+                        const SplitLanesFilter& firstEnd, const SplitLanesFilter& secondEnd, const float* const* input,
+                        float* const* low, float* const* mid, float* const* high, int numSamples) noexcept
+{
+    auto firstStage = firstStageKept;
+    auto secondStage = secondStageKept;
+    const Float4 steps = Float4 { 1.0f, 1.0f, 1.0f, 1.0f } / (float) numSamples;
+    const Float4 firstA = firstStage.a, firstG = firstStage.g, secondA = secondStage.a, secondG = secondStage.g;
+    const Float4 firstAStep = (firstEnd.a - firstA) * steps, firstGStep = (firstEnd.g - firstG) * steps;
+    const Float4 secondAStep = (secondEnd.a - secondA) * steps, secondGStep = (secondEnd.g - secondG) * steps;
+    const float* in0 = input[0];
+    const float* in1 = input[numChannels - 1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float along = (float) (i + 1);
+        const Float4 alongs { along, along, along, along };
+        firstStage.a = firstA + firstAStep * alongs;
+        firstStage.g = firstG + firstGStep * alongs;
+        secondStage.a = secondA + secondAStep * alongs;
+        secondStage.g = secondG + secondGStep * alongs;
+
+        const float left = in0[i];
+        const float right = numChannels == 2 ? in1[i] : 0.0f;
+        Float4 belowLowMid, aboveLowMid;
+        firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
+        Float4 lowParts, highParts;
+        secondStage.processSample (SplitLanes::secondStageInput (belowLowMid, aboveLowMid), lowParts, highParts);
+        SplitLanes::storeBands<numChannels> (lowParts, highParts, low, mid, high, i);
+    }
+    firstStageKept = firstStage;
+    secondStageKept = secondStage;
+}
+
 template <int numChannels>
 ZUTRIAX_AVX2_FUNCTION void splitLanesAvx2 (SplitLanesFilter& firstStage, SplitLanesFilter& secondStage,
                                            const float* const* input, float* const* low, float* const* mid,
@@ -150,13 +187,9 @@ ZUTRIAX_AVX2_FUNCTION void splitLanesAvx2 (SplitLanesFilter& firstStage, SplitLa
 } // namespace
 
 template <int numChannels>
-void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* const* low, float* const* mid,
-                                          float* const* high, int numSamples) noexcept
+void ThreeBandSplitProcessor::splitRun (const float* const* input, float* const* low, float* const* mid,
+                                        float* const* high, int numSamples) noexcept
 {
-    static_assert (numChannels == 1 || numChannels == 2);
-    for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
-        section->advanceGlide();
-
     auto firstStage = gatherSplitLanes (lowMid, lowMid);
     auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
     if (numChannels == 2 && cpuHasAvx2() && numSamples > ThreeBandSplitWide::skew)
@@ -165,6 +198,49 @@ void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* cons
         splitLanesAvx2<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
     else
         splitLanesPlain<numChannels> (firstStage, secondStage, input, low, mid, high, numSamples);
+    scatterSplitLanes (firstStage, lowMid, lowMid);
+    scatterSplitLanes (secondStage, midHigh, lowBandAllpass);
+}
+
+template <int numChannels>
+void ThreeBandSplitProcessor::splitBlock (const float* const* input, float* const* low, float* const* mid,
+                                          float* const* high, int numSamples) noexcept
+{
+    static_assert (numChannels == 1 || numChannels == 2);
+    CrossoverSection* const sections[] = { &lowMid, &midHigh, &lowBandAllpass };
+    bool gliding[3] {};
+    bool anyGliding = false;
+    for (int s = 0; s < 3; ++s)
+    {
+        gliding[s] = sections[s]->beginGlideStep();
+        anyGliding = anyGliding || gliding[s];
+    }
+
+    if (! anyGliding)
+    {
+        splitRun<numChannels> (input, low, mid, high, numSamples);
+        return;
+    }
+
+    // A gliding frequency moves its coefficients through the block instead
+    // of once per block, so a sweep leaves no steps at the block edges.
+    auto firstStage = gatherSplitLanes (lowMid, lowMid);
+    auto secondStage = gatherSplitLanes (midHigh, lowBandAllpass);
+    for (int start = 0; start < numSamples; start += glideRunLength)
+    {
+        const int count = std::min (glideRunLength, numSamples - start);
+        const float fraction = (float) (start + count) / (float) numSamples;
+        for (int s = 0; s < 3; ++s)
+            if (gliding[s])
+                sections[s]->setGlidePosition (fraction);
+
+        const float* in[2] = { input[0] + start, input[numChannels - 1] + start };
+        float* lowRun[2] = { low[0] + start, low[numChannels - 1] + start };
+        float* midRun[2] = { mid[0] + start, mid[numChannels - 1] + start };
+        float* highRun[2] = { high[0] + start, high[numChannels - 1] + start };
+        splitLanesGliding<numChannels> (firstStage, secondStage, gatherSplitLanes (lowMid, lowMid),
+                                        gatherSplitLanes (midHigh, lowBandAllpass), in, lowRun, midRun, highRun, count);
+    }
     scatterSplitLanes (firstStage, lowMid, lowMid);
     scatterSplitLanes (secondStage, midHigh, lowBandAllpass);
 }
@@ -180,11 +256,22 @@ void ThreeBandSplitProcessor::splitOrIdle (const float* const* input, float* con
         return;
     }
 
+    // Input that has stopped: the filters ring out until their memories are
+    // too small to matter, and only then rest with cleared memories.
     if (running)
     {
-        clearMemories();
-        running = false;
+        splitBlock<numChannels> (input, low, mid, high, numSamples);
+        bool decayed = true;
+        for (const auto* section : { &lowMid, &midHigh, &lowBandAllpass })
+            decayed = decayed && section->memoriesWithin (restingMemoryLevel);
+        if (decayed)
+        {
+            clearMemories();
+            running = false;
+        }
+        return;
     }
+
     for (auto* section : { &lowMid, &midHigh, &lowBandAllpass })
         section->advanceGlide();
     for (auto* band : { low, mid, high })

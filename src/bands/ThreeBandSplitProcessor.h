@@ -33,7 +33,8 @@ public:
     // "lowmid_freq" and "midhigh_freq", 0..1; every other ID is ignored.
     void setParameterById (const juce::String& parameterId, float value) override;
 
-    // Silent blocks (as judged by the engine) skip the filters and clear their memories.
+    // Silent blocks (as judged by the engine) let the filters ring out, then
+    // skip them with cleared memories.
     void setSignalPresent (bool present) noexcept { signalPresent.store (present, std::memory_order_relaxed); }
 
     // Read-only, for tests.
@@ -43,6 +44,9 @@ public:
 
 private:
     template <int numChannels>
+    void splitRun (const float* const* input, float* const* low, float* const* mid, float* const* high,
+                   int numSamples) noexcept;
+    template <int numChannels>
     void splitBlock (const float* const* input, float* const* low, float* const* mid, float* const* high,
                      int numSamples) noexcept;
     // The split when the engine hears signal; otherwise the bands are zeroed
@@ -51,6 +55,13 @@ private:
     void splitOrIdle (const float* const* input, float* const* low, float* const* mid, float* const* high,
                       int numSamples) noexcept;
     void clearMemories() noexcept;
+
+    // Samples between the points a gliding frequency's coefficients are
+    // worked out for.
+    static constexpr int glideRunLength = 32;
+    // A tail whose memories are all this small (-100 dBFS) stops with a step
+    // far below anything audible.
+    static constexpr float restingMemoryLevel = 1.0e-5f;
 
     CrossoverSection lowMid, midHigh, lowBandAllpass;
     std::atomic<bool> signalPresent { true };

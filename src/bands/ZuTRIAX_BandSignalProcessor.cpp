@@ -41,6 +41,10 @@ ZuTRIAX_BandSignalProcessor::ZuTRIAX_BandSignalProcessor (int bandIndex)
     limiter->setAttack (10.0f);
     limiter->setRelease (500.0f);
     limiter->setCeiling (-0.3f);
+
+    for (auto* fade : { &bypassFade, &lookAheadFade, &limitFade })
+        fade->prepare (sampleRate);
+    resizeScratch (4096);
 }
 
 float ZuTRIAX_BandSignalProcessor::bandGainFor (float knob) noexcept
@@ -99,6 +103,11 @@ void ZuTRIAX_BandSignalProcessor::resizeScratch (int numSamples)
 {
     width.prepareForBlockSize (numSamples);
     limiter->prepareForBlockSize (numSamples);
+    // Keeps the allocation when shrinking: only a block larger than any seen
+    // before allocates.
+    dryScratch.setSize (2, numSamples, false, false, true);
+    if ((size_t) numSamples > engageScratch.size())
+        engageScratch.resize ((size_t) numSamples);
     blockSize = numSamples;
 }
 
@@ -119,6 +128,12 @@ void ZuTRIAX_BandSignalProcessor::prepareToPlay (double newSampleRate, int maxim
             gain->reset (sampleRate, preparedRampSeconds);
         width.resetSmoother();
         limiter->setSampleRate (sampleRate);
+        for (auto* fade : { &bypassFade, &lookAheadFade, &limitFade })
+            fade->prepare (sampleRate);
+        // Nothing that was fading is heard at the new rate.
+        bypassFade.jumpTo (bypassWanted);
+        lookAheadFade.jumpTo (lookAheadWanted);
+        limitFade.jumpTo (limitOn.load() && ! bypassWanted);
     }
 
     if (maximumBlockSize != blockSize && maximumBlockSize > 0)
@@ -139,18 +154,50 @@ void ZuTRIAX_BandSignalProcessor::processBlock (juce::AudioBuffer<float>& buffer
         firstBlockDone = true;
     }
 
+    // Bypassed, the band's chain rests; on the way in and out the processed
+    // and the crossover's signal are crossfaded, both running.
+    bypassFade.setTarget (bypassWanted, bypassWanted ? 0 : bypassFade.getResumeLength());
+    if (! bypassFade.isFullyOn())
+    {
+        const bool fading = bypassFade.isMoving();
+        if (fading)
+            for (int channel = 0; channel < 2; ++channel)
+                dryScratch.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+        processChain (buffer, midi);
+
+        if (fading)
+            bypassFade.mix (buffer.getArrayOfWritePointers(), dryScratch.getArrayOfReadPointers(), 2, numSamples);
+    }
+
+    applyLookAhead (buffer, numSamples);
+}
+
+void ZuTRIAX_BandSignalProcessor::applyInputGain (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    // The knob keeps moving while the master limiter is off, but the audio
+    // stays at unity then; switching the limiter moves the audio between the
+    // two over one block instead of stepping.
+    float target = 1.0f;
     if (inputEnabled.load())
     {
-        const float gain = inputGain.getNextValue();
-        buffer.applyGainRamp (0, numSamples, lastInputGain, gain);
-        lastInputGain = gain;
+        lastInputGain = inputGain.getNextValue();
+        target = lastInputGain;
     }
     else if (inputGain.isSmoothing())
     {
-        // The knob keeps moving while the master limiter is off; its value
-        // takes over (as a step) once the limiter comes on.
         lastInputGain = inputGain.getNextValue();
     }
+
+    if (target != 1.0f || appliedInputGain != 1.0f)
+        buffer.applyGainRamp (0, numSamples, appliedInputGain, target);
+    appliedInputGain = target;
+}
+
+void ZuTRIAX_BandSignalProcessor::processChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+    applyInputGain (buffer, numSamples);
 
     slot->processBlock (buffer, midi);
 
@@ -164,10 +211,60 @@ void ZuTRIAX_BandSignalProcessor::processBlock (juce::AudioBuffer<float>& buffer
     buffer.applyGainRamp (1, 0, numSamples, lastRightGain, rightGain);
     lastLeftGain = leftGain;
     lastRightGain = rightGain;
+}
 
-    limitedInLastBlock = limitOn.load();
-    if (limitedInLastBlock)
-        limiter->process (buffer, numSamples);
-    else
+void ZuTRIAX_BandSignalProcessor::applyLookAhead (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // A path switched in waits until its look-ahead line holds a whole
+    // look-ahead of audio (and its envelope has seen it), so it never plays
+    // silence; then it fades in. Switched out, it fades out at once.
+    const int lookAhead = limiter->getLookAhead();
+    const bool limitWanted = limitOn.load() && ! bypassWanted;
+    if (lookAheadWanted != lookAheadFade.getTarget())
+        lookAheadFade.setTarget (lookAheadWanted, lookAheadWanted ? lookAhead : 0);
+    if (limitWanted != limitFade.getTarget())
+    {
+        if (limitWanted)
+            limiter->restartEnvelope();
+        limitFade.setTarget (limitWanted, limitWanted ? lookAhead : 0);
+    }
+
+    if (lookAheadFade.isFullyOff())
+    {
+        limitFade.jumpTo (limitFade.getTarget());
         limiter->clear();
+        return;
+    }
+
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const bool delaySettled = lookAheadFade.isFullyOn();
+    if (delaySettled && limitFade.isFullyOn())
+    {
+        limiter->process (buffer, numSamples);
+        return;
+    }
+    if (delaySettled && limitFade.isFullyOff())
+    {
+        limiter->delayOnly (left, right, numSamples);
+        return;
+    }
+
+    if (! delaySettled)
+        for (int channel = 0; channel < 2; ++channel)
+            dryScratch.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    if (limitFade.isFullyOff())
+    {
+        limiter->delayOnly (left, right, numSamples);
+    }
+    else
+    {
+        limitFade.fill (engageScratch.data(), numSamples);
+        limiter->process (left, right, numSamples, engageScratch.data());
+    }
+
+    if (! delaySettled)
+        lookAheadFade.mixIntoOnSide (dryScratch.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), 2,
+                                     numSamples);
 }

@@ -9,6 +9,7 @@ namespace
 // Effects that read the host tempo from the play head.
 constexpr int firstTempoSyncedType = 1;
 constexpr int lastTempoSyncedType = 3;
+constexpr int initialScratchSize = 4096;
 } // namespace
 
 ZuTRIAX_FxSlotProcessor::ZuTRIAX_FxSlotProcessor (int bandIndex, const EffectFactory& createEffect)
@@ -23,6 +24,20 @@ ZuTRIAX_FxSlotProcessor::ZuTRIAX_FxSlotProcessor (int bandIndex, const EffectFac
     // NaN: never set, so a new effect keeps its own start value.
     for (auto& value : controlValues)
         value.store (std::numeric_limits<float>::quiet_NaN());
+
+    typeFade.jumpTo (true);
+    onOffFade.jumpTo (true);
+    typeFade.prepare (stageSampleRate);
+    onOffFade.prepare (stageSampleRate);
+    resizeScratch (initialScratchSize);
+}
+
+void ZuTRIAX_FxSlotProcessor::resizeScratch (int numSamples)
+{
+    // Keeps the allocation when shrinking: only a block larger than any seen
+    // before allocates.
+    dryScratch.setSize (2, numSamples, false, false, true);
+    outgoingScratch.setSize (2, numSamples, false, false, true);
 }
 
 int ZuTRIAX_FxSlotProcessor::typeFromValue (float value) noexcept
@@ -65,6 +80,8 @@ void ZuTRIAX_FxSlotProcessor::setParameterById (const juce::String& parameterId,
 
 bool ZuTRIAX_FxSlotProcessor::isGliding() const noexcept
 {
+    if (typeFade.isMoving() || onOffFade.isMoving() || slotOff.load() == onOffFade.getTarget())
+        return true;
     // An effect that is switched off does not run, so it cannot move either.
     if (slotOff.load())
         return false;
@@ -94,12 +111,41 @@ void ZuTRIAX_FxSlotProcessor::forgetSampleRate() noexcept
 
 void ZuTRIAX_FxSlotProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    const bool newRate = sampleRate > 0.0 && (float) sampleRate != stageSampleRate;
     if (sampleRate > 0.0)
         stageSampleRate = (float) sampleRate;
     setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
 
+    // Nothing that was fading is heard at a new rate: the chosen type and
+    // the on/off switch take their places at once.
+    if (newRate)
+    {
+        const int type = EffectCatalogue::selectableType (selectedType.load());
+        if (type != runningType)
+        {
+            effects[(size_t) runningType]->reset();
+            runningType = type;
+            handOverControls (type);
+        }
+        dropOutgoing();
+        onOffFade.jumpTo (! slotOff.load());
+    }
+
     for (auto& effect : effects)
         effect->prepareToPlay (sampleRate, maximumBlockSize);
+
+    typeFade.prepare (stageSampleRate);
+    onOffFade.prepare (stageSampleRate);
+    if (maximumBlockSize > dryScratch.getNumSamples())
+        resizeScratch (maximumBlockSize);
+}
+
+void ZuTRIAX_FxSlotProcessor::dropOutgoing() noexcept
+{
+    if (outgoingType >= 0)
+        effects[(size_t) outgoingType]->reset();
+    outgoingType = -1;
+    typeFade.jumpTo (true);
 }
 
 void ZuTRIAX_FxSlotProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -113,19 +159,59 @@ void ZuTRIAX_FxSlotProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         firstBlockDone = true;
     }
 
-    // The effect that was left goes back to its defaults, so it starts clean
-    // when it is chosen again. Tracking what actually ran (rather than the
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples > dryScratch.getNumSamples())
+        resizeScratch (numSamples);
+
+    // A type chosen since the last block fades in over the one that ran. A
+    // change during a fade cuts the oldest of the three, which has faded
+    // part of the way already. Tracking what actually ran (rather than the
     // previous choice) also covers several changes between two blocks.
     const int type = EffectCatalogue::selectableType (selectedType.load());
     if (type != runningType)
     {
-        effects[(size_t) runningType]->reset();
+        dropOutgoing();
+        outgoingType = runningType;
         runningType = type;
         handOverControls (type);
+        typeFade.jumpTo (false);
+        typeFade.setTarget (true, typeFade.getResumeLength());
     }
 
-    if (slotOff.load())
+    const bool on = ! slotOff.load();
+    onOffFade.setTarget (on, on ? onOffFade.getResumeLength() : 0);
+    if (onOffFade.isFullyOff())
+    {
+        // Nothing of the effect is heard: the one left goes back to its
+        // defaults at once, and the running one keeps its memories frozen.
+        dropOutgoing();
         return;
+    }
 
-    effects[(size_t) type]->processBlock (buffer, midi);
+    float* const* channels = buffer.getArrayOfWritePointers();
+    const bool dryNeeded = onOffFade.isMoving();
+    if (dryNeeded)
+        for (int channel = 0; channel < 2; ++channel)
+            dryScratch.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    if (outgoingType >= 0)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            outgoingScratch.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        juce::AudioBuffer<float> outgoing (outgoingScratch.getArrayOfWritePointers(), 2, numSamples);
+        effects[(size_t) outgoingType]->processBlock (outgoing, midi);
+        effects[(size_t) runningType]->processBlock (buffer, midi);
+        typeFade.mixIntoOnSide (outgoingScratch.getArrayOfReadPointers(), channels, 2, numSamples);
+        // The effect left goes back to its defaults, so it starts clean
+        // when it is chosen again.
+        if (typeFade.isFullyOn())
+            dropOutgoing();
+    }
+    else
+    {
+        effects[(size_t) runningType]->processBlock (buffer, midi);
+    }
+
+    if (dryNeeded)
+        onOffFade.mixIntoOnSide (dryScratch.getArrayOfReadPointers(), channels, 2, numSamples);
 }

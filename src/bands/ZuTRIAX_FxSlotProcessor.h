@@ -2,6 +2,7 @@
 
 #include "effects/EffectCatalogue.h"
 #include "effects/ZuFxProcessorBase.h"
+#include "dsp/SwitchFade.h"
 
 #include <array>
 #include <atomic>
@@ -10,8 +11,10 @@
 
 // A band's effect slot. It owns one instance of every effect type, all built
 // up front, so choosing a type never allocates: it only changes which
-// instance runs. The instance that is left is reset at the next block, and
-// the band's knobs and buttons are routed to the running one by index.
+// instance runs. A new type fades in while the one that is left fades out
+// (both run for the fade), and the one left is then reset; switching the
+// slot on or off fades between the effect and the dry signal. The band's
+// knobs and buttons are routed to the running one by index.
 class ZuTRIAX_FxSlotProcessor final : public ZuFxProcessorBase
 {
 public:
@@ -40,6 +43,8 @@ public:
 
 private:
     void handOverControls (int type);
+    void resizeScratch (int numSamples);
+    void dropOutgoing() noexcept;
 
     const int band;
     std::array<std::unique_ptr<ZuFxProcessorBase>, EffectCatalogue::numTypes> effects;
@@ -53,7 +58,11 @@ private:
     static constexpr int numControls = 9;
     std::array<std::atomic<float>, numControls> controlValues;
 
-    // Audio thread only: the effect that ran last, reset once it is left.
+    // Audio thread only: the effect that ran last, and the one fading out
+    // (-1: none), reset once it is silent.
     int runningType = 0;
+    int outgoingType = -1;
+    SwitchFade typeFade, onOffFade;
+    juce::AudioBuffer<float> dryScratch, outgoingScratch;
     bool firstBlockDone = false;
 };

@@ -90,14 +90,13 @@ void Zutriax_freeAudioProcessor::announceParameterValues()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
-void Zutriax_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Zutriax_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
-    if (buffer.getNumChannels() < 2)
-        return;
-    if (getTotalNumInputChannels() == 1)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
-    engine->passThrough (buffer);
+    // The engine fades to and from the host's bypass as it does for Master
+    // Bypass, so it has to run for the fade.
+    engine->setHostBypassed (true);
+    processBlock (buffer, midi);
+    engine->setHostBypassed (false);
 }
 
 juce::AudioProcessorParameter* Zutriax_freeAudioProcessor::getBypassParameter() const

@@ -25,7 +25,8 @@ public:
 
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
-    // The host's own bypass: the audio passes as late as the reported latency.
+    // The host's own bypass: after a short fade the audio passes as late as
+    // the reported latency.
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlockBypassed;
 

@@ -5,7 +5,6 @@
 namespace
 {
 constexpr double engineGainRampSeconds = 0.00045;
-constexpr double muteRampSeconds = 0.0004;
 constexpr double enginePanRampSeconds = 0.0005;
 constexpr float panLaw = 1.35f;
 
@@ -35,8 +34,14 @@ ZuTRIAX_EngineMain::ZuTRIAX_EngineMain()
         band.clear();
     }
 
-    for (auto& gain : muteGain)
-        gain.reset (defaultSampleRate, muteRampSeconds);
+    for (auto& fade : muteFades)
+        fade.jumpTo (true);
+    bypassFade.jumpTo (false);
+    masterLimitFade.jumpTo (false);
+    prepareFades (defaultSampleRate);
+    for (auto* buffer : { &dryBuffer, &unlimitedBuffer })
+        buffer->setSize (2, initialBufferSize);
+
     masterInputGain.reset (defaultSampleRate, engineGainRampSeconds);
     masterOutputGain.reset (defaultSampleRate, engineGainRampSeconds);
 
@@ -66,7 +71,7 @@ void ZuTRIAX_EngineMain::setParameterById (const juce::String& parameterId, floa
             value = juce::jlimit (0.0f, 1.0f, value);
 
         if (control == bandMute)
-            muteGain[(size_t) band].setValue (value > 0.0f ? 0.0f : 1.0f);
+            bandMuteOn[(size_t) band].store (value > 0.0f);
         else if (control == bandBypass)
             bandBypassOn[(size_t) band].store (value > 0.0f);
     }
@@ -106,26 +111,15 @@ void ZuTRIAX_EngineMain::prepareAlignment()
     int bandLookAhead = 0;
     for (auto& stage : bandStages)
         bandLookAhead = std::max (bandLookAhead, stage->getLimiterLookAhead());
-    for (auto& delay : bandAlignment)
-        delay.prepare (bandLookAhead);
     bypassDelay.prepare (bandLookAhead + masterLimiter->getLookAhead());
 }
 
-void ZuTRIAX_EngineMain::alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept
+void ZuTRIAX_EngineMain::prepareFades (double rate) noexcept
 {
-    int latest = 0;
-    for (int band = 0; band < ParamTable::numBands; ++band)
-    {
-        const auto& stage = *bandStages[(size_t) band];
-        latest = std::max (latest, limiterDelays[(size_t) band]);
-        // A bypassed band's limiter did not run, but its switch still counts.
-        if (stage.isLimiterSwitchedOn())
-            latest = std::max (latest, stage.getLimiterLookAhead());
-    }
-
-    for (int band = 0; band < ParamTable::numBands; ++band)
-        bandAlignment[(size_t) band].process (bandBuffers[(size_t) band], numSamples,
-                                              latest - limiterDelays[(size_t) band]);
+    bypassFade.prepare (rate);
+    masterLimitFade.prepare (rate);
+    for (auto& fade : muteFades)
+        fade.prepare (rate);
 }
 
 void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
@@ -136,8 +130,12 @@ void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
 
 bool ZuTRIAX_EngineMain::isGliding() const noexcept
 {
+    if (bypassFade.isMoving())
+        return true;
     if (masterBypassOn.load (std::memory_order_relaxed))
         return false;
+    if (masterLimitFade.isMoving())
+        return true;
 
     for (const auto* gain : { &masterInputGain, &masterOutputGain, &masterPanLeft, &masterPanRight })
         if (gain->isSmoothing())
@@ -146,7 +144,8 @@ bool ZuTRIAX_EngineMain::isGliding() const noexcept
         return true;
 
     for (int band = 0; band < ParamTable::numBands; ++band)
-        if (muteGain[(size_t) band].isSmoothing()
+        if (muteFades[(size_t) band].isMoving()
+            || muteFades[(size_t) band].getTarget() != bandMuteOn[(size_t) band].load (std::memory_order_relaxed)
             || (! bandBypassOn[(size_t) band].load (std::memory_order_relaxed) && bandStages[(size_t) band]->isGliding()))
             return true;
     return false;
@@ -158,6 +157,8 @@ void ZuTRIAX_EngineMain::resizeBuffers (int numSamples)
     // seen before allocates.
     for (auto& band : bandBuffers)
         band.setSize (2, numSamples, false, true, true);
+    for (auto* buffer : { &dryBuffer, &unlimitedBuffer })
+        buffer->setSize (2, numSamples, false, false, true);
     masterStereoWidth.prepareForBlockSize (numSamples);
     masterLimiter->prepareForBlockSize (numSamples);
     blockSize = numSamples;
@@ -182,8 +183,16 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
         stageSampleRate = sampleRate;
         masterInputGain.reset (sampleRate, engineGainRampSeconds);
         masterOutputGain.reset (sampleRate, engineGainRampSeconds);
-        for (auto& gain : muteGain)
-            gain.reset (sampleRate, muteRampSeconds);
+        // Nothing that was fading is heard at the new rate: every switch
+        // takes its place at once.
+        for (int band = 0; band < ParamTable::numBands; ++band)
+            muteFades[(size_t) band].jumpTo (bandMuteOn[(size_t) band].load());
+        masterLimitFade.jumpTo (masterLimitOn.load());
+        bypassFade.jumpTo (masterBypassOn.load());
+        prepareFades (sampleRate);
+        lastInputGain = masterInputGain.getCurrentValue();
+        lastChannelGains = { masterPanLeft.getCurrentValue() * masterOutputGain.getCurrentValue(),
+                             masterPanRight.getCurrentValue() * masterOutputGain.getCurrentValue() };
         masterLimiter->setSampleRate (sampleRate);
         // Like the band widths: a width set before playback is heard from the start.
         masterStereoWidth.resetSmoother();
@@ -191,6 +200,18 @@ void ZuTRIAX_EngineMain::prepareToPlay (double newSampleRate, int newBlockSize)
 
     if (newBlockSize != blockSize && newBlockSize > 0)
         resizeBuffers (newBlockSize);
+
+    // The band stages settle their own switches at a new rate, on these.
+    bool lookAheadWanted = false;
+    for (auto& stage : bandStages)
+        lookAheadWanted = lookAheadWanted || stage->isLimiterSwitchedOn();
+    for (int band = 0; band < ParamTable::numBands; ++band)
+    {
+        auto& stage = *bandStages[(size_t) band];
+        stage.setInputEnabled (masterLimitOn.load());
+        stage.setBypassed (bandBypassOn[(size_t) band].load());
+        stage.setLookAheadWanted (lookAheadWanted);
+    }
 
     split->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& stage : bandStages)
@@ -235,7 +256,15 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         firstBlockDone = true;
     }
 
-    if (masterBypassOn.load (std::memory_order_relaxed))
+    // Bypass fades between the processed and the input signal (as late as
+    // the processed one); either way the path switched to first runs for a
+    // whole latency, so the delay lines it needs hold audio when it is heard.
+    const bool bypassWanted = masterBypassOn.load (std::memory_order_relaxed) || hostBypassed;
+    if (bypassWanted != bypassFade.getTarget())
+        bypassFade.setTarget (bypassWanted, bypassWanted ? getLatencySamples()
+                                                        : std::max (getLatencySamples(), bypassFade.getResumeLength()));
+
+    if (bypassFade.isFullyOn())
     {
         passThrough (buffer);
         if (meterReading.load())
@@ -248,55 +277,86 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
     }
 
-    // Input: silent blocks skip the gain (the ramp still advances) and let
-    // the crossovers idle.
-    const bool signalPresent = buffer.getMagnitude (0, numSamples) > signalThreshold;
-    if (signalPresent)
+    const bool bypassMoving = bypassFade.isMoving();
+    if (bypassMoving)
     {
-        const float inputGain = masterInputGain.getNextValue();
-        if (inputGain != 1.0f)
-            buffer.applyGain (0, numSamples, inputGain);
+        for (int channel = 0; channel < 2; ++channel)
+            dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        bypassDelay.process (dryBuffer, numSamples, getLatencySamples());
     }
     else
     {
-        masterInputGain.getNextValue();
+        bypassDelay.reset();
     }
+
+    // Input: silent blocks skip the gain (the ramp still advances) and let
+    // the crossovers idle once their tails have died away.
+    const bool signalPresent = buffer.getMagnitude (0, numSamples) > signalThreshold;
+    applyInputGain (buffer, numSamples, signalPresent);
 
     // Split both channels into the three bands' buffers.
     split->setSignalPresent (signalPresent);
     split->splitStereo (buffer.getArrayOfReadPointers(), bandBuffers[0].getArrayOfWritePointers(),
                         bandBuffers[1].getArrayOfWritePointers(), bandBuffers[2].getArrayOfWritePointers(), numSamples);
-    juce::MidiBuffer noMidi;
-
-    bypassDelay.reset();
 
     const bool limiterOn = masterLimitOn.load (std::memory_order_relaxed);
-    std::array<int, ParamTable::numBands> limiterDelays {};
+    processBands (buffer, numSamples, limiterOn);
+
+    masterStereoWidth.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    applyOutputGainAndPan (buffer, numSamples);
+    applyMasterLimiter (buffer, numSamples, limiterOn);
+
+    if (bypassMoving)
+        bypassFade.mix (buffer.getArrayOfWritePointers(), dryBuffer.getArrayOfReadPointers(), 2, numSamples);
+
+    if (meterCountdown > 0)
+        return;
+    publishOutputMeters (buffer, numSamples);
+}
+
+void ZuTRIAX_EngineMain::applyInputGain (juce::AudioBuffer<float>& buffer, int numSamples, bool signalPresent) noexcept
+{
+    const float inputGain = masterInputGain.getNextValue();
+    if (signalPresent)
+    {
+        if (inputGain != lastInputGain)
+            buffer.applyGainRamp (0, numSamples, lastInputGain, inputGain);
+        else if (inputGain != 1.0f)
+            buffer.applyGain (0, numSamples, inputGain);
+    }
+    lastInputGain = inputGain;
+}
+
+void ZuTRIAX_EngineMain::processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn)
+{
+    // All bands leave as late as a limited one: while any band limiter is
+    // switched on, each band runs through its look-ahead line.
+    bool lookAheadWanted = false;
+    for (auto& stage : bandStages)
+        lookAheadWanted = lookAheadWanted || stage->isLimiterSwitchedOn();
+
+    juce::MidiBuffer noMidi;
     for (int band = 0; band < ParamTable::numBands; ++band)
     {
         auto& stage = *bandStages[(size_t) band];
         stage.setInputEnabled (limiterOn);
-        if (! bandBypassOn[(size_t) band].load (std::memory_order_relaxed))
-        {
-            stage.processBlock (bandBuffers[(size_t) band], noMidi);
-            if (stage.limitedLastBlock())
-                limiterDelays[(size_t) band] = stage.getLimiterLookAhead();
-        }
+        stage.setBypassed (bandBypassOn[(size_t) band].load (std::memory_order_relaxed));
+        stage.setLookAheadWanted (lookAheadWanted);
+        stage.processBlock (bandBuffers[(size_t) band], noMidi);
     }
-    alignBands (limiterDelays, numSamples);
 
     // Mute, applied after the band stage, so a bypassed band obeys it too.
     for (int band = 0; band < ParamTable::numBands; ++band)
-        bandBuffers[(size_t) band].applyGain (0, numSamples, muteGain[(size_t) band].getNextValue());
-
-    if (! meterReading.load())
     {
-        if (--meterCountdown < 1)
-            for (int band = 0; band < ParamTable::numBands; ++band)
-                for (int channel = 0; channel < 2; ++channel)
-                    meterLevels[(size_t) (2 * band + channel)].store (
-                        meterLevel (bandBuffers[(size_t) band], channel, numSamples));
+        auto& fade = muteFades[(size_t) band];
+        fade.setTarget (bandMuteOn[(size_t) band].load (std::memory_order_relaxed));
+        if (fade.isFullyOn())
+            bandBuffers[(size_t) band].clear (0, numSamples);
+        else if (fade.isMoving())
+            fade.applyOffGain (bandBuffers[(size_t) band].getArrayOfWritePointers(), 2, numSamples);
     }
+
+    publishBandMeters (numSamples);
 
     for (int channel = 0; channel < 2; ++channel)
     {
@@ -304,28 +364,67 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         buffer.addFrom (channel, 0, bandBuffers[1], channel, 0, numSamples);
         buffer.addFrom (channel, 0, bandBuffers[2], channel, 0, numSamples);
     }
+}
 
-    masterStereoWidth.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+void ZuTRIAX_EngineMain::publishBandMeters (int numSamples) noexcept
+{
+    if (meterReading.load())
+        return;
+    if (--meterCountdown < 1)
+        for (int band = 0; band < ParamTable::numBands; ++band)
+            for (int channel = 0; channel < 2; ++channel)
+                meterLevels[(size_t) (2 * band + channel)].store (
+                    meterLevel (bandBuffers[(size_t) band], channel, numSamples));
+}
 
+void ZuTRIAX_EngineMain::applyOutputGainAndPan (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
     const float outputGain = masterOutputGain.getNextValue();
     const float channelGains[2] = { masterPanLeft.getNextValue() * outputGain,
                                     masterPanRight.getNextValue() * outputGain };
     for (int channel = 0; channel < 2; ++channel)
     {
-        if (channelGains[channel] == 0.0f)
+        const float gain = channelGains[channel];
+        float& last = lastChannelGains[(size_t) channel];
+        if (gain != last)
+            buffer.applyGainRamp (channel, 0, numSamples, last, gain);
+        else if (gain == 0.0f)
             buffer.clear (channel, 0, numSamples);
-        else if (channelGains[channel] != 1.0f)
-            buffer.applyGain (channel, 0, numSamples, channelGains[channel]);
+        else if (gain != 1.0f)
+            buffer.applyGain (channel, 0, numSamples, gain);
+        last = gain;
+    }
+}
+
+void ZuTRIAX_EngineMain::applyMasterLimiter (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn)
+{
+    // Switched on, the limiter first fills its line and envelope for one
+    // look-ahead while the unlimited signal still plays, then fades in.
+    if (limiterOn != masterLimitFade.getTarget())
+    {
+        if (limiterOn)
+            masterLimiter->restartEnvelope();
+        masterLimitFade.setTarget (limiterOn, limiterOn ? masterLimiter->getLookAhead() : 0);
     }
 
-    if (limiterOn)
-        masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-    else
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    if (masterLimitFade.isFullyOn())
+    {
+        masterLimiter->process (left, right, numSamples);
+    }
+    else if (masterLimitFade.isFullyOff())
+    {
         masterLimiter->clear();
-
-    if (meterCountdown > 0)
-        return;
-    publishOutputMeters (buffer, numSamples);
+    }
+    else
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            unlimitedBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        masterLimiter->process (left, right, numSamples, nullptr);
+        masterLimitFade.mixIntoOnSide (unlimitedBuffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), 2,
+                                       numSamples);
+    }
 }
 
 void ZuTRIAX_EngineMain::copyMeterLevels (float* destination) noexcept

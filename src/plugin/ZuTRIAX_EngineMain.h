@@ -6,6 +6,7 @@
 #include "bands/ThreeBandSplitProcessor.h"
 #include "bands/ZuTRIAX_BandSignalProcessor.h"
 #include "dsp/RampedValue.h"
+#include "dsp/SwitchFade.h"
 #include "effects/ZuFxProcessorBase.h"
 #include "params/ParamTable.h"
 
@@ -44,6 +45,10 @@ public:
     // host that compensates the latency keeps it in time.
     void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Audio thread, before processBlock: the host's own bypass (its bypass
+    // call, or an LV2 host's enable port), heard like Master Bypass.
+    void setHostBypassed (bool bypassed) noexcept { hostBypassed = bypassed; }
+
     // Master gains, pans and width, and every band that runs. With the master
     // bypass on nothing moves, and nothing is heard of it either.
     bool isGliding() const noexcept override;
@@ -58,8 +63,12 @@ public:
 private:
     void resizeBuffers (int numSamples);
     void prepareAlignment();
-    // Delays each band so that all leave as late as a limited one.
-    void alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept;
+    void prepareFades (double rate) noexcept;
+    void processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn);
+    void applyInputGain (juce::AudioBuffer<float>& buffer, int numSamples, bool signalPresent) noexcept;
+    void applyOutputGainAndPan (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void applyMasterLimiter (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn);
+    void publishBandMeters (int numSamples) noexcept;
     void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
 
@@ -67,22 +76,33 @@ private:
     std::array<std::unique_ptr<ZuTRIAX_BandSignalProcessor>, ParamTable::numBands> bandStages;
     StereoWidth masterStereoWidth;
     std::unique_ptr<Limiter2> masterLimiter;
-    std::array<AlignmentDelay, ParamTable::numBands> bandAlignment;
     AlignmentDelay bypassDelay;
 
     std::array<juce::AudioBuffer<float>, ParamTable::numBands> bandBuffers;
+    // The input kept for a bypass fade, and the unlimited output for a
+    // master limiter fade.
+    juce::AudioBuffer<float> dryBuffer, unlimitedBuffer;
 
     float sampleRate = defaultSampleRate;
     int blockSize = 0;
 
     std::array<std::atomic<bool>, ParamTable::numBands> bandBypassOn {};
+    std::array<std::atomic<bool>, ParamTable::numBands> bandMuteOn {};
     std::atomic<bool> masterLimitOn { false };
     std::atomic<bool> masterBypassOn { false };
+    bool hostBypassed = false;
 
-    // All gains start silent and ramp up once the defaults arrive.
-    std::array<RampedValue, ParamTable::numBands> muteGain;
+    // Audio thread: every switch is a short crossfade. The bands start muted
+    // and fade in once the defaults arrive.
+    SwitchFade bypassFade, masterLimitFade;
+    std::array<SwitchFade, ParamTable::numBands> muteFades;
+
+    // All gains start silent and ramp up once the defaults arrive. Each block
+    // moves sample by sample from the gains the last one ended with.
     RampedValue masterInputGain, masterOutputGain;
     RampedValue masterPanLeft { 0.0f }, masterPanRight { 0.0f };
+    float lastInputGain = 0.0f;
+    std::array<float, 2> lastChannelGains {};
 
     juce::AudioPlayHead* hostPlayHead = nullptr;
     bool firstBlockDone = false;

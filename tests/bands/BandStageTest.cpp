@@ -80,7 +80,7 @@ TEST (BandStage, OutputGainSpansTwentyFourDecibelsWithACubicTaper)
 }
 
 // The band input gain only acts while the master limiter is on; switching
-// it on brings the full gain at the next block.
+// it on moves the band to the full gain over the next block.
 TEST (BandStage, InputGainOnlyWithTheMasterLimiter)
 {
     BandFixture f;
@@ -89,6 +89,8 @@ TEST (BandStage, InputGainOnlyWithTheMasterLimiter)
     EXPECT_NEAR (f.run().first, 1.05f, 1e-5f);
 
     f.stage.setInputEnabled (true);
+    const float during = f.run (0.01f).first;
+    EXPECT_GT (during, 1.05f);
     EXPECT_NEAR (decibels (f.run().first / 1.05f), 24.0f, 0.001f);
 }
 

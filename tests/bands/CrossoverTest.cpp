@@ -323,24 +323,32 @@ TEST (CrossoverSplit, StereoSplitKeepsTheOneChannelBitsNearZeroAndInRaggedBlocks
     }
 }
 
-TEST (CrossoverSplit, SilentBlockZeroesTheBandsAndForgetsThePast)
+// When the input stops, the filters ring out first; once their memories
+// have died away the bands are zeroed without running the filters, and the
+// next signal starts from clean memories.
+TEST (CrossoverSplit, SilenceLetsTheTailRingOutThenRestsAndForgetsThePast)
 {
     auto played = makeSplitter (48000.0, 0.5f, 0.5f, 0);
     for (int block = 0; block < 4; ++block)
         split (*played, noise (512, block));
 
-    // The engine hands over whatever was left in the band channels.
-    juce::AudioBuffer<float> leftovers (3, 512);
-    for (int band = 0; band < 3; ++band)
-        juce::FloatVectorOperations::fill (leftovers.getWritePointer (band), 0.3f, 512);
     juce::MidiBuffer midi;
     played->setSignalPresent (false);
-    for (int block = 0; block < 2; ++block)
+    int restingFrom = -1;
+    for (int block = 0; block < 50 && restingFrom < 0; ++block)
     {
-        played->processBlock (leftovers, midi);
+        juce::AudioBuffer<float> silence (3, 512);
+        silence.clear();
+        played->processBlock (silence, midi);
+        float loudest = 0.0f;
         for (int band = 0; band < 3; ++band)
-            EXPECT_EQ (leftovers.getMagnitude (band, 0, 512), 0.0f) << band;
+            loudest = std::max (loudest, silence.getMagnitude (band, 0, 512));
+        if (block == 0)
+            EXPECT_GT (loudest, 0.0f); // the tail of the noise
+        if (loudest == 0.0f)
+            restingFrom = block;
     }
+    EXPECT_GT (restingFrom, 0);
 
     auto fresh = makeSplitter (48000.0, 0.5f, 0.5f, 0);
     const auto input = noise (512, 99);

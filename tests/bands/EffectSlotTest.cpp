@@ -38,17 +38,21 @@ struct SlotFixture
                     return effect;
                 })
     {
-        slot.prepareToPlay (44100.0, 64);
+        slot.prepareToPlay (44100.0, blockSize);
     }
+
+    // Longer than a type or on/off fade with the new effect's run-in before
+    // it, so a block ends where it settles.
+    static constexpr int blockSize = 2048;
 
     float runBlock()
     {
-        juce::AudioBuffer<float> buffer (2, 64);
+        juce::AudioBuffer<float> buffer (2, blockSize);
         for (int channel = 0; channel < 2; ++channel)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, 64);
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, blockSize);
         juce::MidiBuffer midi;
         slot.processBlock (buffer, midi);
-        return buffer.getSample (1, 63);
+        return buffer.getSample (1, blockSize - 1);
     }
 
     void set (const char* id, float value) { slot.setParameterById (id, value); }
@@ -111,6 +115,8 @@ TEST (EffectSlot, KnobsAndButtonsReachTheRunningEffectByIndex)
     EXPECT_TRUE (f.effects[0]->received.empty());
 }
 
+// The effect left fades out over the new one in the next block, both
+// running, and is reset once it is silent.
 TEST (EffectSlot, TheEffectLeftIsResetAtTheNextBlock)
 {
     SlotFixture f;
@@ -158,10 +164,12 @@ TEST (EffectSlot, SlotOffFreezesTheEffectAndPassesAudio)
     f.runBlock();
     f.set ("midband_slotonoff1", 0.0f);
     EXPECT_EQ (f.runBlock(), 1.0f);
-    EXPECT_EQ (f.effects[6]->blocks, 1);
+    EXPECT_EQ (f.effects[6]->blocks, 2); // it runs while it fades out
+    EXPECT_EQ (f.runBlock(), 1.0f);
+    EXPECT_EQ (f.effects[6]->blocks, 2);
     f.set ("midband_slotonoff1", 1.0f);
     EXPECT_EQ (f.runBlock(), 7.0f);
-    EXPECT_EQ (f.effects[6]->blocks, 2);
+    EXPECT_EQ (f.effects[6]->blocks, 3);
     EXPECT_EQ (f.effects[6]->resets, 0);
 }
 

@@ -277,7 +277,10 @@ TEST (Limiter, WhatEmptiesTheDelayLine)
     enum class Action { zeroBlocks, clear, setSampleRate, newSampleRate };
     const struct { Variant variant; Action action; int zeroBlocks; bool empties; } cases[] = {
         { Variant::band, Action::zeroBlocks, 5, false },
-        { Variant::band, Action::zeroBlocks, 6, true },
+        // Six short zero blocks do not yet flush the line: clearing would cut
+        // off what it still holds.
+        { Variant::band, Action::zeroBlocks, 6, false },
+        { Variant::band, Action::zeroBlocks, 28, true },
         { Variant::master, Action::zeroBlocks, 6, false },
         { Variant::band, Action::clear, 0, true },
         { Variant::master, Action::clear, 0, false },

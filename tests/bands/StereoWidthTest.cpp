@@ -44,6 +44,11 @@ void expectMix (const StereoBlock& in, const StereoBlock& out, double same, doub
 }
 
 constexpr int rampBlocks = 22; // floor (44110 * 0.0005)
+
+StereoBlock lastOf (const StereoBlock& block)
+{
+    return { { block.left.back() }, { block.right.back() } };
+}
 } // namespace
 
 TEST (StereoWidth, KnobAtHalfPassesBitIdentical)
@@ -98,6 +103,7 @@ TEST (StereoWidth, SettledWidthGivesTheMidSideMix)
     }
 }
 
+// Each step glides through its block, so a block ends on the step's width.
 TEST (StereoWidth, RampTakes22BlocksEachWayThenBypassesAgain)
 {
     // L = 1, R = 0 reads the cross gain (1 - w) / (1 + w) straight off R'.
@@ -110,7 +116,7 @@ TEST (StereoWidth, RampTakes22BlocksEachWayThenBypassesAgain)
     {
         SCOPED_TRACE (block);
         const double w = 1.0 + 0.99 * std::min (block, rampBlocks) / rampBlocks;
-        expectMix (impulse, process (width, impulse), 1.0, crossAt (w), 1.0e-5);
+        expectMix (lastOf (impulse), lastOf (process (width, impulse)), 1.0, crossAt (w), 1.0e-5);
     }
 
     width.setWidth (0.5f);
@@ -118,7 +124,7 @@ TEST (StereoWidth, RampTakes22BlocksEachWayThenBypassesAgain)
     {
         SCOPED_TRACE (block);
         const double w = 1.99 - 0.99 * block / rampBlocks;
-        expectMix (impulse, process (width, impulse), 1.0, crossAt (w), 1.0e-5);
+        expectMix (lastOf (impulse), lastOf (process (width, impulse)), 1.0, crossAt (w), 1.0e-5);
     }
 
     const auto in = makeNoise (512, 5);

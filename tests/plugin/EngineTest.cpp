@@ -41,6 +41,7 @@ TEST (Engine, MasterBypassIsBitExactAndMetersFollowTheInput)
     ProcessorHarness host;
     host.settle();
     host.set ("master_bypass", 1.0f);
+    host.settle (1); // the fade into bypass
 
     juce::Random random (7);
     for (int block = 0; block < 16; ++block)
@@ -103,9 +104,11 @@ TEST (Engine, MasterPanHardLeft)
     EXPECT_NEAR (right, 1.1e-19f, 0.05e-19f);
 }
 
-TEST (Engine, MuteRampLastsSeventeenBlocksAt44kAndNineteenAt48k)
+// A mute fades out over 10 ms at every rate: the first block of 64 wholly
+// after it is the 8th at 44.1 kHz, the 9th at 48 kHz, the 16th at 96 kHz.
+TEST (Engine, MuteFadesOverTenMilliseconds)
 {
-    for (const auto& [rate, blocks] : { std::pair { 44100.0, 17 }, { 48000.0, 19 } })
+    for (const auto& [rate, blocks] : { std::pair { 44100.0, 8 }, { 48000.0, 9 }, { 96000.0, 16 } })
     {
         ProcessorHarness host (rate, 64);
         host.settle (100);
@@ -262,7 +265,7 @@ TEST (Engine, OddHostsNeverCrashOrProduceNaN)
 
     // Some hosts process before (or without) preparing.
     ProcessorHarness unprepared (44100.0, 512, false);
-    unprepared.settle (30);
+    unprepared.settle (40); // the crossovers' start-up glide lasts 35 blocks
     const auto out = unprepared.processConstant (0.25f, 600);
     ASSERT_TRUE (allFinite (out));
     EXPECT_NEAR (out.getSample (1, 599), 0.25f * centrePanGain, 1e-5f);
