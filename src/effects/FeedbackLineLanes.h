@@ -5,14 +5,14 @@
 
 // What the swept-delay kernels (Chorus, Flanger, Comb) share when both sides
 // run in vector lanes 0 and 1 (see BlockStateKernel's Lanes): the line pair
-// and the high-passed feedback into it. A kernel's BlockState holds `line`,
-// `feedback` and `feedbackHighpass`; its Lanes builds on this with its own step.
+// and the high-passed feedback into it. A kernel's BlockState holds `line`
+// and `feedbackHighpass`, its Sweep each sample's `feedback` (it glides); its
+// Lanes builds on this with its own step.
 struct FeedbackLineLanes
 {
     template <typename BlockState>
     FeedbackLineLanes (BlockState& left, BlockState& right) noexcept
         : line (left.line, right.line),
-          feedback (sidesInLanes (left.feedback, right.feedback)),
           feedbackCoefficient (sidesInLanes (left.feedbackHighpass.coefficient, right.feedbackHighpass.coefficient)),
           feedbackState (sidesInLanes (left.feedbackHighpass.state, right.feedbackHighpass.state))
     {
@@ -20,9 +20,10 @@ struct FeedbackLineLanes
 
     // The voice times the feedback through the high-pass, as
     // OnePoleTpt::Running::processHighpass does it.
-    Float4 highpassedFeedback (Float4 voice) noexcept
+    template <typename Sweep>
+    Float4 highpassedFeedback (Float4 voice, const Sweep& left, const Sweep& right, int index) noexcept
     {
-        const Float4 fed = feedback * voice;
+        const Float4 fed = sidesInLanes (left.feedback[index], right.feedback[index]) * voice;
         return fed - OnePoleTpt::lowpassStep (fed, feedbackCoefficient, feedbackState);
     }
 
@@ -36,6 +37,6 @@ struct FeedbackLineLanes
     }
 
     LinePairLanes line;
-    const Float4 feedback, feedbackCoefficient;
+    const Float4 feedbackCoefficient;
     Float4 feedbackState;
 };

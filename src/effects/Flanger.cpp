@@ -11,11 +11,16 @@ constexpr float flangerMemorySeconds = 0.5f;
 constexpr float flangerFeedbackCutoffHz = 80.0f;
 // Fixed level of the voice against the dry signal.
 constexpr float flangerVoiceLevel = 1.2f;
+// Mod moves the whole sweep by up to 8 ms: gliding there over 50 ms bends
+// the pitch by at most a sixth of a sample per sample, heard as a swoop
+// rather than a click. Feedback near 1 needs as long to move without a thump.
+constexpr double flangerModGlideSeconds = 0.3;
+constexpr double flangerFeedbackGlideSeconds = 0.03;
 
 // The swept delay in samples. Value is float, or Float4 for four samples at
 // once with the same bits in each lane.
 template <typename Value>
-Value flangerDelayAt (Value phase, float sweepDepth, float shortestDelay) noexcept
+Value flangerDelayAt (Value phase, float sweepDepth, Value shortestDelay) noexcept
 {
     const Value t = ModulationLaws::triangle (phase);
     return t * t * sweepDepth + shortestDelay;
@@ -32,8 +37,8 @@ void FlangerKernel::setSampleRate (float sampleRate)
 {
     line.allocate (flangerMemorySeconds, sampleRate);
     feedbackHighpass.setSampleRate (sampleRate);
-    feedback.reset (sampleRate, 0.0004);
-    mod.reset (sampleRate, 0.0004);
+    feedback.reset (sampleRate, flangerFeedbackGlideSeconds);
+    mod.reset (sampleRate, flangerModGlideSeconds);
     baseDelay = flangerBaseDelaySeconds * sampleRate;
     sweepDepth = flangerSweepSeconds * sampleRate;
     offsetRange = offsetSeconds * sampleRate;
@@ -59,33 +64,40 @@ void FlangerKernel::clear() noexcept
 
 FlangerKernel::BlockState FlangerKernel::startBlock() noexcept
 {
-    const float fb = feedback.getNextValue();
-    // The extra sample keeps the interpolated read clear of the write position
-    // even at the shortest delay.
-    const float shortestDelay = baseDelay + (1.0f - mod.getNextValue()) * offsetRange + 1.0f;
-    return { fb, shortestDelay, sweepDepth, line.startBlock(), feedbackHighpass.startBlock() };
+    return { feedback.startBlock(), mod.startBlock(), 0, line.startBlock(), feedbackHighpass.startBlock() };
 }
 
 void FlangerKernel::finishBlock (const BlockState& state) noexcept
 {
+    feedback.finishBlock (state.swept);
+    mod.finishBlock (state.swept);
     line.finishBlock (state.line);
     feedbackHighpass.finishBlock (state.feedbackHighpass);
 }
 
 void FlangerKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
+    // The extra sample keeps the interpolated read clear of the write position
+    // even at the shortest delay.
+    float* shortest = sweep.shortestDelay;
+    state.mod.fill (shortest, state.swept, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        shortest[i] = baseDelay + (1.0f - shortest[i]) * offsetRange + 1.0f;
+    state.feedback.fill (sweep.feedback, state.swept, numSamples);
+    state.swept += numSamples;
+
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), state.sweepDepth, state.shortestDelay));
+        storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, loadFloat4 (shortest + i)));
     for (; i < numSamples; ++i)
-        sweep.delay[i] = flangerDelayAt (phase[i], state.sweepDepth, state.shortestDelay);
+        sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest[i]);
     AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
 
 inline float FlangerKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
-    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice) + x);
+    state.line.write (state.feedbackHighpass.processHighpass (sweep.feedback[index] * voice) + x);
     return flangerVoiceLevel * voice;
 }
 
@@ -98,7 +110,7 @@ struct FlangerKernel::Lanes : FeedbackLineLanes
                float& wetRight) noexcept
     {
         const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        line.write (highpassedFeedback (voice) + sidesInLanes (xLeft, xRight));
+        line.write (highpassedFeedback (voice, left, right, index) + sidesInLanes (xLeft, xRight));
         const Float4 out = flangerVoiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];
