@@ -14,6 +14,10 @@ constexpr double depthRampSeconds = 0.0004;
 constexpr float inverseQ = 0.14285715f; // Q 7: narrow enough to sound vocal, wide enough not to whistle
 // Makes up for the narrow bands, which pass little of a broadband input.
 constexpr float wetLevel = 3.0f;
+// Below this (-100 dBFS) a band's ring-down on silent input is cleared. The
+// sections flush states within 1e-8 to zero, and that dead band keeps a
+// narrow band ringing for ever at -150 to -120 dBFS instead of dying away.
+constexpr float ringDownFloor = 1.0e-5f;
 
 struct Vowel
 {
@@ -118,6 +122,8 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
     BiquadTdf2Lanes leftFilters (leftSections), rightFilters (rightSections);
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
+    // Lanes 0 and 1: left and right input, lanes 2 and 3: their ring-downs.
+    Float4 peaks {};
     for (int i = 0; i < numSamples; ++i)
     {
         const float leftIn = leftSamples[i];
@@ -126,12 +132,24 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
         const Float4 rightFormants = rightFilters.process (Float4 { rightIn, rightIn, rightIn, rightIn }) * rightLevels;
         const float leftWet = leftFormants[0] + leftFormants[1] + leftFormants[2];
         const float rightWet = rightFormants[0] + rightFormants[1] + rightFormants[2];
+        const Float4 level = absFloat4 (Float4 { leftIn, rightIn, leftWet, rightWet });
+        peaks = peaks < level ? level : peaks;
         leftSamples[i] = leftIn * dry + leftWet * wetGain;
         rightSamples[i] = rightIn * dry + rightWet * wetGain;
         wetGain += gains.wetStep;
     }
     leftFilters.storeStates (leftSections);
     rightFilters.storeStates (rightSections);
+    left.clearRingDown (peaks[0], peaks[2]);
+    right.clearRingDown (peaks[1], peaks[3]);
+}
+
+// After a block of digital silence in which the bands had all but died away.
+void VowelCore::clearRingDown (float inputPeak, float wetPeak) noexcept
+{
+    if (inputPeak == 0.0f && wetPeak < ringDownFloor)
+        for (auto& band : bands)
+            band.reset();
 }
 
 ZuVowelProcessor::ZuVowelProcessor()

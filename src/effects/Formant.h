@@ -37,6 +37,7 @@ private:
     // The vowel and the tuning for this block; the three formants' levels.
     Float4 startBlock (float firstPhase, float depth, int baseVowel) noexcept;
     void tuneBand (int formant, float centreHz) noexcept;
+    void clearRingDown (float inputPeak, float wetPeak) noexcept;
 
     float sampleRate;
     int lastIndex = -1;
