@@ -62,6 +62,8 @@ public:
 
         // True when every sample of the block has the same value.
         bool isSteady() const noexcept { return remaining == 0; }
+        // True when sample i and every one after it are at the target.
+        bool isSteadyFrom (int i) const noexcept { return remaining <= i; }
         float target() const noexcept { return end; }
 
     private:

@@ -91,7 +91,9 @@ void ChorusKernel::sweepAhead (BlockState& state, const float* phase, int numSam
         }
         sweep.delay[i] = state.heldDelay;
     }
-    state.feedback.fill (sweep.feedback, state.swept, numSamples);
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
     state.swept += numSamples;
     AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
@@ -99,7 +101,7 @@ void ChorusKernel::sweepAhead (BlockState& state, const float* phase, int numSam
 inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
-    state.line.write (state.feedbackHighpass.processHighpass (sweep.feedback[index] * voice)
+    state.line.write (state.feedbackHighpass.processHighpass (FeedbackLineLanes::feedbackAt (state, sweep, index) * voice)
                       + state.inputLowpass.processLowpass (x));
     return voiceLevel * voice;
 }

@@ -42,7 +42,8 @@ private:
     // The held delays, where their reads land and the feedback, a chunk ahead.
     struct Sweep : SweptReads
     {
-        float feedback[sweepChunk];
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
     };
     struct Lanes;
     BlockState startBlock() noexcept;

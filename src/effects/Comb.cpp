@@ -22,8 +22,8 @@ constexpr double combFeedbackGlideSeconds = 0.03;
 
 // The swept delay in samples. Value is float, or Float4 for four samples at
 // once with the same bits in each lane.
-template <typename Value>
-Value combDelayAt (Value phase, Value longestDelay, Value depth) noexcept
+template <typename Value, typename Setting>
+Value combDelayAt (Value phase, Setting longestDelay, Setting depth) noexcept
 {
     const Value t = ModulationLaws::triangle (phase);
     const Value h = t * t * depth;
@@ -84,21 +84,33 @@ void CombKernel::finishBlock (const BlockState& state) noexcept
 
 void CombKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
-    state.feedback.fill (sweep.feedback, state.swept, numSamples);
-    state.mod.fill (sweep.depth, state.swept, numSamples);
-    float* longest = sweep.longestDelay;
-    state.delaySeconds.fill (longest, state.swept, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        longest[i] *= rate;
-    state.swept += numSamples;
-
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
     float* delay = sweep.delay + 1;
     sweep.delay[0] = state.previousDelay;
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), loadFloat4 (longest + i), loadFloat4 (sweep.depth + i)));
-    for (; i < numSamples; ++i)
-        delay[i] = combDelayAt (phase[i], longest[i], sweep.depth[i]);
+    if (state.mod.isSteadyFrom (state.swept) && state.delaySeconds.isSteadyFrom (state.swept))
+    {
+        const float longest = state.delaySeconds.target() * rate, depth = state.mod.target();
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), Float4 {} + longest, Float4 {} + depth));
+        for (; i < numSamples; ++i)
+            delay[i] = combDelayAt (phase[i], longest, depth);
+    }
+    else
+    {
+        state.mod.fill (sweep.depth, state.swept, numSamples);
+        float* longest = sweep.longestDelay;
+        state.delaySeconds.fill (longest, state.swept, numSamples);
+        for (int k = 0; k < numSamples; ++k)
+            longest[k] *= rate;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), loadFloat4 (longest + i), loadFloat4 (sweep.depth + i)));
+        for (; i < numSamples; ++i)
+            delay[i] = combDelayAt (phase[i], longest[i], sweep.depth[i]);
+    }
+    state.swept += numSamples;
     state.previousDelay = delay[numSamples - 1];
 
     // At fast Rates with long Delays the sweep moves the read by up to two
@@ -116,7 +128,7 @@ void CombKernel::sweepAhead (BlockState& state, const float* phase, int numSampl
 inline float CombKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], sweep.linearShare[index]);
-    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * sweep.feedback[index])) + x);
+    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * FeedbackLineLanes::feedbackAt (state, sweep, index))) + x);
     return combVoiceLevel * voice;
 }
 

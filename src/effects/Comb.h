@@ -42,7 +42,8 @@ private:
     {
         float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
         float linearShare[sweepChunk];
-        float feedback[sweepChunk];
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
         float longestDelay[sweepChunk];
         float depth[sweepChunk];
     };

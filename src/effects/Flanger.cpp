@@ -19,8 +19,8 @@ constexpr double flangerFeedbackGlideSeconds = 0.03;
 
 // The swept delay in samples. Value is float, or Float4 for four samples at
 // once with the same bits in each lane.
-template <typename Value>
-Value flangerDelayAt (Value phase, float sweepDepth, Value shortestDelay) noexcept
+template <typename Value, typename Shortest>
+Value flangerDelayAt (Value phase, float sweepDepth, Shortest shortestDelay) noexcept
 {
     const Value t = ModulationLaws::triangle (phase);
     return t * t * sweepDepth + shortestDelay;
@@ -77,27 +77,40 @@ void FlangerKernel::finishBlock (const BlockState& state) noexcept
 
 void FlangerKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
+
     // The extra sample keeps the interpolated read clear of the write position
     // even at the shortest delay.
-    float* shortest = sweep.shortestDelay;
-    state.mod.fill (shortest, state.swept, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        shortest[i] = baseDelay + (1.0f - shortest[i]) * offsetRange + 1.0f;
-    state.feedback.fill (sweep.feedback, state.swept, numSamples);
-    state.swept += numSamples;
-
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, loadFloat4 (shortest + i)));
-    for (; i < numSamples; ++i)
-        sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest[i]);
+    if (state.mod.isSteadyFrom (state.swept))
+    {
+        const float shortest = baseDelay + (1.0f - state.mod.target()) * offsetRange + 1.0f;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, shortest));
+        for (; i < numSamples; ++i)
+            sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest);
+    }
+    else
+    {
+        float* shortest = sweep.shortestDelay;
+        state.mod.fill (shortest, state.swept, numSamples);
+        for (int k = 0; k < numSamples; ++k)
+            shortest[k] = baseDelay + (1.0f - shortest[k]) * offsetRange + 1.0f;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, loadFloat4 (shortest + i)));
+        for (; i < numSamples; ++i)
+            sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest[i]);
+    }
+    state.swept += numSamples;
     AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
 
 inline float FlangerKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
-    state.line.write (state.feedbackHighpass.processHighpass (sweep.feedback[index] * voice) + x);
+    state.line.write (state.feedbackHighpass.processHighpass (FeedbackLineLanes::feedbackAt (state, sweep, index) * voice) + x);
     return flangerVoiceLevel * voice;
 }
 

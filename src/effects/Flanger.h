@@ -40,7 +40,8 @@ private:
     // Where the swept reads land and the feedback, a chunk ahead.
     struct Sweep : SweptReads
     {
-        float feedback[sweepChunk];
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
         float shortestDelay[sweepChunk];
     };
     struct Lanes;

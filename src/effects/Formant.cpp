@@ -120,10 +120,10 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
     const BiquadTdf2Lanes::Sections leftSections { &left.bands[0], &left.bands[1], &left.bands[2], nullptr };
     const BiquadTdf2Lanes::Sections rightSections { &right.bands[0], &right.bands[1], &right.bands[2], nullptr };
     BiquadTdf2Lanes leftFilters (leftSections), rightFilters (rightSections);
+    const bool leftRingsDown = left.ringsDownInSilence (leftSamples, numSamples);
+    const bool rightRingsDown = right.ringsDownInSilence (rightSamples, numSamples);
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
-    // Lanes 0 and 1: left and right input, lanes 2 and 3: their ring-downs.
-    Float4 peaks {};
     for (int i = 0; i < numSamples; ++i)
     {
         const float leftIn = leftSamples[i];
@@ -132,24 +132,38 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
         const Float4 rightFormants = rightFilters.process (Float4 { rightIn, rightIn, rightIn, rightIn }) * rightLevels;
         const float leftWet = leftFormants[0] + leftFormants[1] + leftFormants[2];
         const float rightWet = rightFormants[0] + rightFormants[1] + rightFormants[2];
-        const Float4 level = absFloat4 (Float4 { leftIn, rightIn, leftWet, rightWet });
-        peaks = peaks < level ? level : peaks;
         leftSamples[i] = leftIn * dry + leftWet * wetGain;
         rightSamples[i] = rightIn * dry + rightWet * wetGain;
         wetGain += gains.wetStep;
     }
     leftFilters.storeStates (leftSections);
     rightFilters.storeStates (rightSections);
-    left.clearRingDown (peaks[0], peaks[2]);
-    right.clearRingDown (peaks[1], peaks[3]);
+    if (leftRingsDown)
+        left.clearBands();
+    if (rightRingsDown)
+        right.clearBands();
 }
 
-// After a block of digital silence in which the bands had all but died away.
-void VowelCore::clearRingDown (float inputPeak, float wetPeak) noexcept
+// A block of digital silence into bands that have all but died away. The
+// states are checked first, which spares the scan while anything plays.
+bool VowelCore::ringsDownInSilence (const float* input, int numSamples) const noexcept
 {
-    if (inputPeak == 0.0f && wetPeak < ringDownFloor)
-        for (auto& band : bands)
-            band.reset();
+    for (const auto& band : bands)
+    {
+        const auto state = band.getState();
+        if (std::abs (state.s1) >= ringDownFloor || std::abs (state.s2) >= ringDownFloor)
+            return false;
+    }
+    for (int i = 0; i < numSamples; ++i)
+        if (input[i] != 0.0f)
+            return false;
+    return true;
+}
+
+void VowelCore::clearBands() noexcept
+{
+    for (auto& band : bands)
+        band.reset();
 }
 
 ZuVowelProcessor::ZuVowelProcessor()
