@@ -100,7 +100,6 @@ public:
     }
 
     float getCurrentValue() const noexcept { return glideTarget - step * (float) remaining; }
-    bool isGliding() const noexcept { return remaining > 0 || getTargetValue() != glideTarget; }
 
 private:
     std::atomic<float> target;

@@ -17,7 +17,8 @@ constexpr int delayUpdateInterval = 4;
 // Fixed level of the voice against the dry signal.
 constexpr float voiceLevel = 1.3f;
 // Long enough that a knob thrown end to end bends the pitch and the
-// resonance instead of clicking.
+// resonance instead of clicking; Mod moves the read by up to 15 ms, which
+// over 200 ms keeps each four-sample step of the delay small.
 constexpr double feedbackGlideSeconds = 0.03;
 constexpr double modGlideSeconds = 0.2;
 } // namespace

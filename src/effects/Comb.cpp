@@ -13,9 +13,9 @@ constexpr float combFeedbackCutoffHz = 80.0f;
 constexpr float minimumSweep = 0.2f;
 // Fixed level of the voice against the dry signal.
 constexpr float combVoiceLevel = 1.2f;
-// A Delay thrown end to end moves the read by up to 27 ms: over 50 ms the
-// comb slides its pitch rather than clicking. Feedback up to 0.995 and the
-// sweep depth move as smoothly.
+// A Delay thrown end to end moves the read by up to 27 ms: over 150 ms the
+// comb slides its pitch rather than clicking, and the sweep depth moves as
+// smoothly. Feedback itself only needs a few periods of the tone.
 constexpr double combDelayGlideSeconds = 0.15;
 constexpr double combModGlideSeconds = 0.15;
 constexpr double combFeedbackGlideSeconds = 0.03;

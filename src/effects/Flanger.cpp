@@ -11,9 +11,10 @@ constexpr float flangerMemorySeconds = 0.5f;
 constexpr float flangerFeedbackCutoffHz = 80.0f;
 // Fixed level of the voice against the dry signal.
 constexpr float flangerVoiceLevel = 1.2f;
-// Mod moves the whole sweep by up to 8 ms: gliding there over 50 ms bends
-// the pitch by at most a sixth of a sample per sample, heard as a swoop
-// rather than a click. Feedback near 1 needs as long to move without a thump.
+// Mod moves the whole sweep by up to 8 ms: gliding there over 300 ms moves
+// the read by under 0.03 samples per sample, a swoop rather than a click,
+// and slow enough that the allpass read does not pump the loop near FB 1.
+// Feedback itself only needs a few periods of the tone to move smoothly.
 constexpr double flangerModGlideSeconds = 0.3;
 constexpr double flangerFeedbackGlideSeconds = 0.03;
 
