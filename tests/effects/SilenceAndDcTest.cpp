@@ -77,8 +77,11 @@ TEST (SilenceAndDc, EveryEffectFallsSilentAfterItsTail)
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
     {
         // The panel's defaults, and everything turned well up.
-        for (const auto& controls : { withShortTail (type, EffectTypeTables::defaultsOf (type)),
-                                      withShortTail (type, withKnobs (type, 0.7f, 1.0f)) })
+        const std::pair<const char*, Controls> settings[] {
+            { "defaults", withShortTail (type, EffectTypeTables::defaultsOf (type)) },
+            { "at 0.7  ", withShortTail (type, withKnobs (type, 0.7f, 1.0f)) },
+        };
+        for (const auto& [label, controls] : settings)
         {
             auto effect = makeEffect (type, controls);
             const size_t signalLength = (size_t) sampleRate, length = signalLength + 10 * (size_t) sampleRate;
@@ -97,8 +100,8 @@ TEST (SilenceAndDc, EveryEffectFallsSilentAfterItsTail)
             for (size_t i = length - (size_t) sampleRate / 2; i < length; ++i)
                 residue = std::max ({ residue, std::abs (left[i]), std::abs (right[i]) });
             std::printf ("[residue] %-12s %s: %7.1f dBFS\n", EffectCatalogue::menuText (type).toRawUTF8(),
-                         controls[0] == EffectTypeTables::defaultsOf (type)[0] ? "defaults" : "at 0.7  ", toDb (residue));
-            EXPECT_LE (toDb (residue), bound) << EffectCatalogue::menuText (type);
+                         label, toDb (residue));
+            EXPECT_LE (toDb (residue), bound) << EffectCatalogue::menuText (type) << ", " << label;
         }
     }
 }
