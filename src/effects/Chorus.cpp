@@ -16,6 +16,11 @@ constexpr float feedbackCutoffHz = 60.0f;
 constexpr int delayUpdateInterval = 4;
 // Fixed level of the voice against the dry signal.
 constexpr float voiceLevel = 1.3f;
+// Long enough that a knob thrown end to end bends the pitch and the
+// resonance instead of clicking; Mod moves the read by up to 15 ms, which
+// over 200 ms keeps each four-sample step of the delay small.
+constexpr double feedbackGlideSeconds = 0.03;
+constexpr double modGlideSeconds = 0.2;
 } // namespace
 
 ChorusKernel::ChorusKernel (float sampleRate)
@@ -31,8 +36,8 @@ void ChorusKernel::setSampleRate (float sampleRate)
     feedbackHighpass.setSampleRate (sampleRate);
     baseDelay = baseDelaySeconds * sampleRate;
     sweepDepth = sweepSeconds * sampleRate;
-    feedback.reset (sampleRate, 0.0004);
-    mod.reset (sampleRate, 0.01);
+    feedback.reset (sampleRate, feedbackGlideSeconds);
+    mod.reset (sampleRate, modGlideSeconds);
     line.allocate (memorySeconds, sampleRate);
 }
 
@@ -59,14 +64,14 @@ void ChorusKernel::clear() noexcept
 
 ChorusKernel::BlockState ChorusKernel::startBlock() noexcept
 {
-    const float fb = feedback.getNextValue();
-    const float sweep = mod.getNextValue() * sweepDepth;
-    return { fb, sweep, updateCountdown, heldDelay, line.startBlock(), inputLowpass.startBlock(),
-             feedbackHighpass.startBlock() };
+    return { feedback.startBlock(), mod.startBlock(), 0, updateCountdown, heldDelay, line.startBlock(),
+             inputLowpass.startBlock(), feedbackHighpass.startBlock() };
 }
 
 void ChorusKernel::finishBlock (const BlockState& state) noexcept
 {
+    feedback.finishBlock (state.swept);
+    mod.finishBlock (state.swept);
     updateCountdown = state.updateCountdown;
     heldDelay = state.heldDelay;
     line.finishBlock (state.line);
@@ -83,17 +88,21 @@ void ChorusKernel::sweepAhead (BlockState& state, const float* phase, int numSam
         {
             state.updateCountdown = delayUpdateInterval;
             const float t = ModulationLaws::triangle (phase[i]);
-            state.heldDelay = t * t * state.sweep + baseDelay;
+            state.heldDelay = t * t * (state.mod.at (state.swept + i) * sweepDepth) + baseDelay;
         }
         sweep.delay[i] = state.heldDelay;
     }
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
+    state.swept += numSamples;
     AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
 
 inline float ChorusKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
-    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice)
+    state.line.write (state.feedbackHighpass.processHighpass (FeedbackLineLanes::feedbackAt (state, sweep, index) * voice)
                       + state.inputLowpass.processLowpass (x));
     return voiceLevel * voice;
 }
@@ -112,7 +121,7 @@ struct ChorusKernel::Lanes : FeedbackLineLanes
                float& wetRight) noexcept
     {
         const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        line.write (highpassedFeedback (voice)
+        line.write (highpassedFeedback (voice, left, right, index)
                     + OnePoleTpt::lowpassStep (sidesInLanes (xLeft, xRight), inputCoefficient, inputState));
         const Float4 out = voiceLevel * voice;
         wetLeft = out[0];

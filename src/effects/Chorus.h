@@ -2,7 +2,7 @@
 
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
-#include "dsp/RampedValue.h"
+#include "dsp/SampleGlide.h"
 #include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
@@ -32,14 +32,19 @@ private:
     // What a block's loop works on, held in locals (see AllpassFracDelay::Cursor).
     struct BlockState
     {
-        float feedback, sweep;
+        SampleGlide::Run feedback, mod;
+        int swept; // samples of the block swept so far
         int updateCountdown;
         float heldDelay;
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running inputLowpass, feedbackHighpass;
     };
-    // The held delays and where their reads land, a chunk ahead.
-    using Sweep = SweptReads;
+    // The held delays, where their reads land and the feedback, a chunk ahead.
+    struct Sweep : SweptReads
+    {
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
+    };
     struct Lanes;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
@@ -48,8 +53,8 @@ private:
 
     float baseDelay = 0.0f;  // samples
     float sweepDepth = 0.0f; // samples
-    RampedValue feedback { 0.0f };
-    RampedValue mod { 0.5f };
+    SampleGlide feedback { 0.0f };
+    SampleGlide mod { 0.5f };
     int updateCountdown = 0;
     float heldDelay = 0.0f;
     AllpassFracDelay line;

@@ -13,11 +13,17 @@ constexpr float combFeedbackCutoffHz = 80.0f;
 constexpr float minimumSweep = 0.2f;
 // Fixed level of the voice against the dry signal.
 constexpr float combVoiceLevel = 1.2f;
+// A Delay thrown end to end moves the read by up to 27 ms: over 150 ms the
+// comb slides its pitch rather than clicking, and the sweep depth moves as
+// smoothly. Feedback itself only needs a few periods of the tone.
+constexpr double combDelayGlideSeconds = 0.15;
+constexpr double combModGlideSeconds = 0.15;
+constexpr double combFeedbackGlideSeconds = 0.03;
 
 // The swept delay in samples. Value is float, or Float4 for four samples at
 // once with the same bits in each lane.
-template <typename Value>
-Value combDelayAt (Value phase, float longestDelay, float depth) noexcept
+template <typename Value, typename Setting>
+Value combDelayAt (Value phase, Setting longestDelay, Setting depth) noexcept
 {
     const Value t = ModulationLaws::triangle (phase);
     const Value h = t * t * depth;
@@ -36,9 +42,9 @@ void CombKernel::setSampleRate (float sampleRate)
     rate = sampleRate;
     line.allocate (combMemorySeconds, sampleRate);
     feedbackHighpass.setSampleRate (sampleRate);
-    delaySeconds.reset (sampleRate, 0.001);
-    mod.reset (sampleRate, 0.01);
-    feedback.reset (sampleRate, 0.0004);
+    delaySeconds.reset (sampleRate, combDelayGlideSeconds);
+    mod.reset (sampleRate, combModGlideSeconds);
+    feedback.reset (sampleRate, combFeedbackGlideSeconds);
 }
 
 void CombKernel::setKnob (int index, float value) noexcept
@@ -62,14 +68,15 @@ void CombKernel::clear() noexcept
 
 CombKernel::BlockState CombKernel::startBlock() noexcept
 {
-    const float fb = feedback.getNextValue();
-    const float longestDelay = delaySeconds.getNextValue() * rate;
-    const float depth = mod.getNextValue();
-    return { fb, longestDelay, depth, previousDelay, line.startBlock(), feedbackHighpass.startBlock() };
+    return { feedback.startBlock(), delaySeconds.startBlock(), mod.startBlock(), 0, previousDelay, line.startBlock(),
+             feedbackHighpass.startBlock() };
 }
 
 void CombKernel::finishBlock (const BlockState& state) noexcept
 {
+    feedback.finishBlock (state.swept);
+    delaySeconds.finishBlock (state.swept);
+    mod.finishBlock (state.swept);
     previousDelay = state.previousDelay;
     line.finishBlock (state.line);
     feedbackHighpass.finishBlock (state.feedbackHighpass);
@@ -77,13 +84,33 @@ void CombKernel::finishBlock (const BlockState& state) noexcept
 
 void CombKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
     float* delay = sweep.delay + 1;
     sweep.delay[0] = state.previousDelay;
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), state.longestDelay, state.depth));
-    for (; i < numSamples; ++i)
-        delay[i] = combDelayAt (phase[i], state.longestDelay, state.depth);
+    if (state.mod.isSteadyFrom (state.swept) && state.delaySeconds.isSteadyFrom (state.swept))
+    {
+        const float longest = state.delaySeconds.target() * rate, depth = state.mod.target();
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), Float4 {} + longest, Float4 {} + depth));
+        for (; i < numSamples; ++i)
+            delay[i] = combDelayAt (phase[i], longest, depth);
+    }
+    else
+    {
+        state.mod.fill (sweep.depth, state.swept, numSamples);
+        float* longest = sweep.longestDelay;
+        state.delaySeconds.fill (longest, state.swept, numSamples);
+        for (int k = 0; k < numSamples; ++k)
+            longest[k] *= rate;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (delay + i, combDelayAt (loadFloat4 (phase + i), loadFloat4 (longest + i), loadFloat4 (sweep.depth + i)));
+        for (; i < numSamples; ++i)
+            delay[i] = combDelayAt (phase[i], longest[i], sweep.depth[i]);
+    }
+    state.swept += numSamples;
     state.previousDelay = delay[numSamples - 1];
 
     // At fast Rates with long Delays the sweep moves the read by up to two
@@ -101,7 +128,7 @@ void CombKernel::sweepAhead (BlockState& state, const float* phase, int numSampl
 inline float CombKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], sweep.linearShare[index]);
-    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * state.feedback)) + x);
+    state.line.write (ModulationLaws::limitFeedback (state.feedbackHighpass.processHighpass (voice * FeedbackLineLanes::feedbackAt (state, sweep, index))) + x);
     return combVoiceLevel * voice;
 }
 
@@ -120,7 +147,7 @@ struct CombKernel::Lanes : FeedbackLineLanes
                                  ? line.readBlended (left.whole[index], left.eta[index], right.whole[index],
                                                      right.eta[index], sidesInLanes (leftShare, rightShare))
                                  : line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        line.write (ModulationLaws::limitFeedback (highpassedFeedback (voice)) + sidesInLanes (xLeft, xRight));
+        line.write (ModulationLaws::limitFeedback (highpassedFeedback (voice, left, right, index)) + sidesInLanes (xLeft, xRight));
         const Float4 out = combVoiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];

@@ -2,7 +2,7 @@
 
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
-#include "dsp/RampedValue.h"
+#include "dsp/SampleGlide.h"
 #include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
@@ -31,7 +31,8 @@ private:
 
     struct BlockState
     {
-        float feedback, longestDelay, depth;
+        SampleGlide::Run feedback, delaySeconds, mod;
+        int swept; // samples of the block swept so far
         float previousDelay;
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running feedbackHighpass;
@@ -41,6 +42,10 @@ private:
     {
         float delay[sweepChunk + 1]; // [0]: the chunk's previous delay
         float linearShare[sweepChunk];
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
+        float longestDelay[sweepChunk];
+        float depth[sweepChunk];
     };
     struct Lanes;
     BlockState startBlock() noexcept;
@@ -49,9 +54,9 @@ private:
     float renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept;
 
     float rate = 44100.0f;
-    RampedValue delaySeconds { 0.003f * 3.1622777f }; // Delay knob at 0.5
-    RampedValue mod { 0.5f };
-    RampedValue feedback { 0.5f };
+    SampleGlide delaySeconds { 0.003f * 3.1622777f }; // Delay knob at 0.5
+    SampleGlide mod { 0.5f };
+    SampleGlide feedback { 0.5f };
     AllpassFracDelay line;
     float previousDelay = 0.0f; // samples; how fast the sweep moves picks the read
     OnePoleTpt feedbackHighpass;

@@ -11,11 +11,17 @@ constexpr float flangerMemorySeconds = 0.5f;
 constexpr float flangerFeedbackCutoffHz = 80.0f;
 // Fixed level of the voice against the dry signal.
 constexpr float flangerVoiceLevel = 1.2f;
+// Mod moves the whole sweep by up to 8 ms: gliding there over 300 ms moves
+// the read by under 0.03 samples per sample, a swoop rather than a click,
+// and slow enough that the allpass read does not pump the loop near FB 1.
+// Feedback itself only needs a few periods of the tone to move smoothly.
+constexpr double flangerModGlideSeconds = 0.3;
+constexpr double flangerFeedbackGlideSeconds = 0.03;
 
 // The swept delay in samples. Value is float, or Float4 for four samples at
 // once with the same bits in each lane.
-template <typename Value>
-Value flangerDelayAt (Value phase, float sweepDepth, float shortestDelay) noexcept
+template <typename Value, typename Shortest>
+Value flangerDelayAt (Value phase, float sweepDepth, Shortest shortestDelay) noexcept
 {
     const Value t = ModulationLaws::triangle (phase);
     return t * t * sweepDepth + shortestDelay;
@@ -32,8 +38,8 @@ void FlangerKernel::setSampleRate (float sampleRate)
 {
     line.allocate (flangerMemorySeconds, sampleRate);
     feedbackHighpass.setSampleRate (sampleRate);
-    feedback.reset (sampleRate, 0.0004);
-    mod.reset (sampleRate, 0.0004);
+    feedback.reset (sampleRate, flangerFeedbackGlideSeconds);
+    mod.reset (sampleRate, flangerModGlideSeconds);
     baseDelay = flangerBaseDelaySeconds * sampleRate;
     sweepDepth = flangerSweepSeconds * sampleRate;
     offsetRange = offsetSeconds * sampleRate;
@@ -59,33 +65,53 @@ void FlangerKernel::clear() noexcept
 
 FlangerKernel::BlockState FlangerKernel::startBlock() noexcept
 {
-    const float fb = feedback.getNextValue();
-    // The extra sample keeps the interpolated read clear of the write position
-    // even at the shortest delay.
-    const float shortestDelay = baseDelay + (1.0f - mod.getNextValue()) * offsetRange + 1.0f;
-    return { fb, shortestDelay, sweepDepth, line.startBlock(), feedbackHighpass.startBlock() };
+    return { feedback.startBlock(), mod.startBlock(), 0, line.startBlock(), feedbackHighpass.startBlock() };
 }
 
 void FlangerKernel::finishBlock (const BlockState& state) noexcept
 {
+    feedback.finishBlock (state.swept);
+    mod.finishBlock (state.swept);
     line.finishBlock (state.line);
     feedbackHighpass.finishBlock (state.feedbackHighpass);
 }
 
 void FlangerKernel::sweepAhead (BlockState& state, const float* phase, int numSamples, Sweep& sweep) const noexcept
 {
+    sweep.feedbackGlides = ! state.feedback.isSteadyFrom (state.swept);
+    if (sweep.feedbackGlides)
+        state.feedback.fill (sweep.feedback, state.swept, numSamples);
+
+    // The extra sample keeps the interpolated read clear of the write position
+    // even at the shortest delay.
     int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), state.sweepDepth, state.shortestDelay));
-    for (; i < numSamples; ++i)
-        sweep.delay[i] = flangerDelayAt (phase[i], state.sweepDepth, state.shortestDelay);
+    if (state.mod.isSteadyFrom (state.swept))
+    {
+        const float shortest = baseDelay + (1.0f - state.mod.target()) * offsetRange + 1.0f;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, shortest));
+        for (; i < numSamples; ++i)
+            sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest);
+    }
+    else
+    {
+        float* shortest = sweep.shortestDelay;
+        state.mod.fill (shortest, state.swept, numSamples);
+        for (int k = 0; k < numSamples; ++k)
+            shortest[k] = baseDelay + (1.0f - shortest[k]) * offsetRange + 1.0f;
+        for (; i + 4 <= numSamples; i += 4)
+            storeFloat4 (sweep.delay + i, flangerDelayAt (loadFloat4 (phase + i), sweepDepth, loadFloat4 (shortest + i)));
+        for (; i < numSamples; ++i)
+            sweep.delay[i] = flangerDelayAt (phase[i], sweepDepth, shortest[i]);
+    }
+    state.swept += numSamples;
     AllpassFracDelay::placeTaps (sweep.delay, numSamples, state.line.getLength(), sweep.whole, sweep.eta);
 }
 
 inline float FlangerKernel::renderSample (BlockState& state, float x, const Sweep& sweep, int index) const noexcept
 {
     const float voice = state.line.readPlaced (sweep.whole[index], sweep.eta[index], 0.0f);
-    state.line.write (state.feedbackHighpass.processHighpass (state.feedback * voice) + x);
+    state.line.write (state.feedbackHighpass.processHighpass (FeedbackLineLanes::feedbackAt (state, sweep, index) * voice) + x);
     return flangerVoiceLevel * voice;
 }
 
@@ -98,7 +124,7 @@ struct FlangerKernel::Lanes : FeedbackLineLanes
                float& wetRight) noexcept
     {
         const Float4 voice = line.read (left.whole[index], left.eta[index], right.whole[index], right.eta[index]);
-        line.write (highpassedFeedback (voice) + sidesInLanes (xLeft, xRight));
+        line.write (highpassedFeedback (voice, left, right, index) + sidesInLanes (xLeft, xRight));
         const Float4 out = flangerVoiceLevel * voice;
         wetLeft = out[0];
         wetRight = out[1];

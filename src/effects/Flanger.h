@@ -2,7 +2,7 @@
 
 #include "dsp/AllpassFracDelay.h"
 #include "dsp/OnePoleTpt.h"
-#include "dsp/RampedValue.h"
+#include "dsp/SampleGlide.h"
 #include "effects/BlockStateKernel.h"
 #include "effects/ModulationEffect.h"
 
@@ -32,12 +32,18 @@ private:
 
     struct BlockState
     {
-        float feedback, shortestDelay, sweepDepth;
+        SampleGlide::Run feedback, mod;
+        int swept; // samples of the block swept so far
         AllpassFracDelay::Cursor line;
         OnePoleTpt::Running feedbackHighpass;
     };
-    // Where the swept reads land, a chunk ahead.
-    using Sweep = SweptReads;
+    // Where the swept reads land and the feedback, a chunk ahead.
+    struct Sweep : SweptReads
+    {
+        bool feedbackGlides;
+        float feedback[sweepChunk]; // while it glides
+        float shortestDelay[sweepChunk];
+    };
     struct Lanes;
     BlockState startBlock() noexcept;
     void finishBlock (const BlockState& state) noexcept;
@@ -47,8 +53,8 @@ private:
     float baseDelay = 0.0f;   // samples
     float sweepDepth = 0.0f;  // samples
     float offsetRange = 0.0f; // samples
-    RampedValue feedback { 0.5f };
-    RampedValue mod { 0.5f };
+    SampleGlide feedback { 0.5f };
+    SampleGlide mod { 0.5f };
     AllpassFracDelay line;
     OnePoleTpt feedbackHighpass;
 };

@@ -14,6 +14,10 @@ constexpr double depthRampSeconds = 0.0004;
 constexpr float inverseQ = 0.14285715f; // Q 7: narrow enough to sound vocal, wide enough not to whistle
 // Makes up for the narrow bands, which pass little of a broadband input.
 constexpr float wetLevel = 3.0f;
+// Below this (-100 dBFS) a band's ring-down on silent input is cleared. The
+// sections flush states within 1e-8 to zero, and that dead band keeps a
+// narrow band ringing for ever at -150 to -120 dBFS instead of dying away.
+constexpr float ringDownFloor = 1.0e-5f;
 
 struct Vowel
 {
@@ -116,6 +120,8 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
     const BiquadTdf2Lanes::Sections leftSections { &left.bands[0], &left.bands[1], &left.bands[2], nullptr };
     const BiquadTdf2Lanes::Sections rightSections { &right.bands[0], &right.bands[1], &right.bands[2], nullptr };
     BiquadTdf2Lanes leftFilters (leftSections), rightFilters (rightSections);
+    const bool leftRingsDown = left.ringsDownInSilence (leftSamples, numSamples);
+    const bool rightRingsDown = right.ringsDownInSilence (rightSamples, numSamples);
     const float dry = gains.dry;
     float wetGain = gains.wetStart;
     for (int i = 0; i < numSamples; ++i)
@@ -132,6 +138,32 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
     }
     leftFilters.storeStates (leftSections);
     rightFilters.storeStates (rightSections);
+    if (leftRingsDown)
+        left.clearBands();
+    if (rightRingsDown)
+        right.clearBands();
+}
+
+// A block of digital silence into bands that have all but died away. The
+// states are checked first, which spares the scan while anything plays.
+bool VowelCore::ringsDownInSilence (const float* input, int numSamples) const noexcept
+{
+    for (const auto& band : bands)
+    {
+        const auto state = band.getState();
+        if (std::abs (state.s1) >= ringDownFloor || std::abs (state.s2) >= ringDownFloor)
+            return false;
+    }
+    for (int i = 0; i < numSamples; ++i)
+        if (input[i] != 0.0f)
+            return false;
+    return true;
+}
+
+void VowelCore::clearBands() noexcept
+{
+    for (auto& band : bands)
+        band.reset();
 }
 
 ZuVowelProcessor::ZuVowelProcessor()

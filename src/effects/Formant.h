@@ -37,6 +37,8 @@ private:
     // The vowel and the tuning for this block; the three formants' levels.
     Float4 startBlock (float firstPhase, float depth, int baseVowel) noexcept;
     void tuneBand (int formant, float centreHz) noexcept;
+    bool ringsDownInSilence (const float* input, int numSamples) const noexcept;
+    void clearBands() noexcept;
 
     float sampleRate;
     int lastIndex = -1;

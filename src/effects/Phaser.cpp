@@ -15,6 +15,10 @@ constexpr float highBaseHz = 98.0f, highSweepHz = 9702.0f;
 constexpr float phaserFeedbackCutoffHz = 100.0f;
 // Fixed level of the voice against the dry signal.
 constexpr float phaserVoiceLevel = 1.1f;
+// A knob thrown end to end moves the notches and the resonance over this
+// long instead of clicking.
+constexpr double phaserModGlideSeconds = 0.05;
+constexpr double phaserFeedbackGlideSeconds = 0.03;
 } // namespace
 
 void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept
@@ -41,8 +45,9 @@ void PhaserKernel::setSampleRate (float sampleRate)
     // Retune on the first sample, as a new kernel does, so the retuning
     // keeps no step from the earlier rate.
     retuneCountdown = 0;
-    mod.reset (sampleRate, 0.01);
-    feedback.reset (sampleRate, 0.0004);
+    mod.reset (sampleRate, phaserModGlideSeconds);
+    feedback.reset (sampleRate, phaserFeedbackGlideSeconds);
+    tunedFeedback = feedback.getCurrentValue();
 }
 
 void PhaserKernel::setKnob (int index, float value) noexcept
@@ -64,9 +69,8 @@ void PhaserKernel::clear() noexcept
 
 PhaserKernel::BlockState PhaserKernel::startBlock() noexcept
 {
-    const float fb = feedback.getNextValue();
-    const float depth = mod.getNextValue();
-    return { fb, depth, retuneCountdown, lowStage.startBlock(), midStage.startBlock(), highStage.startBlock() };
+    return { feedback.startBlock(), mod.startBlock(), retuneCountdown, lowStage.startBlock(), midStage.startBlock(),
+             highStage.startBlock() };
 }
 
 // The recursion of up to four channels, one per lane; unused lanes run on
@@ -119,26 +123,26 @@ struct PhaserKernel::Lanes
 };
 
 // The stages' corner frequencies at the LFO's phase, one stage per lane.
-Float4 PhaserKernel::frequenciesAt (const BlockState& state, float phase) noexcept
+Float4 PhaserKernel::frequenciesAt (float depth, float phase) noexcept
 {
     const Float4 sweepHz { lowSweepHz, midSweepHz, highSweepHz, 0.0f };
     const Float4 baseHz { lowBaseHz, midBaseHz, highBaseHz, 0.0f };
     const float t = ModulationLaws::triangle (phase);
-    const float h = t * t * state.depth;
+    const float h = t * t * depth;
     return sweepHz * h + baseHz;
 }
 
 // The stages' coefficients at the LFO's phase, one stage per lane.
-Float4 PhaserKernel::coefficientsAt (const BlockState& state, float phase) noexcept
+Float4 PhaserKernel::coefficientsAt (const BlockState& state, float depth, float phase) noexcept
 {
-    return PhaserAllpassStage::coefficientFor (frequenciesAt (state, phase), state.lowStage.sampleRate);
+    return PhaserAllpassStage::coefficientFor (frequenciesAt (depth, phase), state.lowStage.sampleRate);
 }
 
 // The stages tuned to the LFO's phase (coefficients as coefficientsAt gave
 // them), as the block ends with them.
-void PhaserKernel::keepTuning (BlockState& state, float phase, Float4 coefficients) noexcept
+void PhaserKernel::keepTuning (BlockState& state, float depth, float phase, Float4 coefficients) noexcept
 {
-    const Float4 frequencies = frequenciesAt (state, phase);
+    const Float4 frequencies = frequenciesAt (depth, phase);
     PhaserAllpassStage::Running* stages[] = { &state.lowStage, &state.midStage, &state.highStage };
     for (int stage = 0; stage < 3; ++stage)
     {
@@ -163,7 +167,7 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
         auto& state = states[k];
         state = kernel.startBlock();
         const auto highpass = kernel.feedbackHighpass.startBlock();
-        lanes.feedback[k] = state.feedback;
+        lanes.feedback[k] = kernel.tunedFeedback;
         lanes.fed[k] = kernel.feedbackSample;
         const PhaserAllpassStage::Running* stages[] = { &state.lowStage, &state.midStage, &state.highStage };
         for (int stage = 0; stage < 3; ++stage)
@@ -195,6 +199,7 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
     constexpr int retunesAhead = 32;
     constexpr int stretchLength = retunesAhead * (retuneInterval + 1);
     Float4 tunings[2][retunesAhead];
+    float feedbackTunings[2][retunesAhead];
     int i = 0;
     while (i < numSamples)
     {
@@ -202,12 +207,19 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
         int nextTuning[2] = { 0, 0 };
         for (int k = 0; k < numKernels; ++k)
         {
-            int count = 0, at = i + states[k].retuneCountdown;
+            auto& state = states[k];
+            int count = 0, at = i + state.retuneCountdown;
             for (; at < stretchEnd; at += retuneInterval + 1)
-                tunings[k][count++] = coefficientsAt (states[k], phase[k][at]);
+            {
+                feedbackTunings[k][count] = state.feedback.at (at);
+                tunings[k][count++] = coefficientsAt (state, state.mod.at (at), phase[k][at]);
+            }
             // Only the stretch's last tuning is kept in the stages.
             if (count > 0)
-                keepTuning (states[k], phase[k][at - retuneInterval - 1], tunings[k][count - 1]);
+            {
+                const int last = at - retuneInterval - 1;
+                keepTuning (state, state.mod.at (last), phase[k][last], tunings[k][count - 1]);
+            }
         }
 
         while (i < stretchEnd)
@@ -232,6 +244,7 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
                     continue;
                 }
                 state.retuneCountdown = retuneInterval;
+                lanes.feedback[k] = feedbackTunings[k][nextTuning[k]];
                 const Float4 coefficients = tunings[k][nextTuning[k]++];
                 c1[k] = coefficients[0];
                 c2[k] = coefficients[1];
@@ -248,6 +261,9 @@ void PhaserKernel::renderLanes (PhaserKernel* const* kernels, const float* const
         auto& kernel = *kernels[k];
         auto& state = states[k];
         kernel.feedbackSample = lanes.fed[k];
+        kernel.tunedFeedback = lanes.feedback[k];
+        kernel.feedback.finishBlock (numSamples);
+        kernel.mod.finishBlock (numSamples);
         kernel.retuneCountdown = state.retuneCountdown;
         PhaserAllpassStage::Running* stages[] = { &state.lowStage, &state.midStage, &state.highStage };
         for (int stage = 0; stage < 3; ++stage)

@@ -2,7 +2,7 @@
 
 #include "dsp/Float4.h"
 #include "dsp/OnePoleTpt.h"
-#include "dsp/RampedValue.h"
+#include "dsp/SampleGlide.h"
 #include "effects/ModulationEffect.h"
 
 // First-order allpass section whose corner frequency the phaser sweeps.
@@ -80,7 +80,7 @@ public:
 private:
     struct BlockState
     {
-        float feedback, depth;
+        SampleGlide::Run feedback, mod;
         int retuneCountdown;
         PhaserAllpassStage::Running lowStage, midStage, highStage;
     };
@@ -91,12 +91,14 @@ private:
     static void renderLanes (PhaserKernel* const* kernels, const float* const* x, const float* const* phase,
                              float* const* wet, int numSamples) noexcept;
     BlockState startBlock() noexcept;
-    static Float4 frequenciesAt (const BlockState& state, float phase) noexcept;
-    static Float4 coefficientsAt (const BlockState& state, float phase) noexcept;
-    static void keepTuning (BlockState& state, float phase, Float4 coefficients) noexcept;
+    static Float4 frequenciesAt (float depth, float phase) noexcept;
+    static Float4 coefficientsAt (const BlockState& state, float depth, float phase) noexcept;
+    static void keepTuning (BlockState& state, float depth, float phase, Float4 coefficients) noexcept;
 
-    RampedValue mod { 0.5f };
-    RampedValue feedback { 0.5f };
+    // Depth and feedback glide, and the stages take them up when they retune.
+    SampleGlide mod { 0.5f };
+    SampleGlide feedback { 0.5f };
+    float tunedFeedback = 0.5f; // as of the last retune
     float feedbackSample = 0.0f;
     // The stages retune together every ninth sample only; the LFO moves far
     // too slowly for the steps to be heard.

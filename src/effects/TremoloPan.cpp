@@ -10,6 +10,9 @@ namespace
 {
 // Fixed level of the voice against the dry signal: the level peaks at +2.3 dB.
 constexpr float tremoloVoiceLevel = 1.3f;
+// A Mod move reaches the level sample by sample over this long, so it never
+// steps at a block start.
+constexpr double depthGlideSeconds = 0.02;
 
 float tremoloAtMostOne (float v) noexcept { return std::min (1.0f, v); }
 Float4 tremoloAtMostOne (Float4 v) noexcept { return v < 1.0f ? v : Float4 { 1.0f, 1.0f, 1.0f, 1.0f }; }
@@ -31,7 +34,7 @@ TremoloPanKernel::TremoloPanKernel (float sampleRate)
 
 void TremoloPanKernel::setSampleRate (float sampleRate)
 {
-    depth.reset (sampleRate, 0.01);
+    depth.reset (sampleRate, depthGlideSeconds);
 }
 
 void TremoloPanKernel::setKnob (int index, float value) noexcept
@@ -86,8 +89,20 @@ void TremoloPanKernel::fillSine (const float* phase, float* sine, int numSamples
 
 void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamples) noexcept
 {
-    const float g = depth.getNextValue();
+    const auto glide = depth.startBlock();
+    depth.finishBlock (numSamples);
     const float square = squareness.load (std::memory_order_relaxed);
+    if (! glide.isSteady())
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float level = square > 1.0f ? tremoloGatedLevel (sineToWet[i], square, glide.at (i))
+                                               : tremoloVoiceLevel * (1.0f - glide.at (i) * (0.5f * sineToWet[i] + 0.5f));
+            sineToWet[i] = level * x[i];
+        }
+        return;
+    }
+    const float g = glide.target();
 
     if (square > 1.0f)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/RampedValue.h"
+#include "dsp/SampleGlide.h"
 #include "effects/ModulationEffect.h"
 
 #include <atomic>
@@ -34,7 +34,7 @@ private:
     // Turns the sines in place into the wet signal.
     void applyLevel (const float* x, float* sineToWet, int numSamples) noexcept;
 
-    RampedValue depth { 1.0f };
+    SampleGlide depth { 1.0f };
     std::atomic<float> squareness { 1.0f };
 };
 
