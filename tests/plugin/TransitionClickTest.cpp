@@ -13,6 +13,7 @@ namespace
 {
 constexpr double toneHz = 220.0;
 constexpr float toneLevel = 0.2511886f; // -12 dBFS
+constexpr const char* hostBypass = "(host bypass)";
 
 struct Setting
 {
@@ -41,14 +42,24 @@ Heard play (const Transition& transition, double rate, int block)
     for (const auto& setting : transition.setup)
         host.set (setting.id, setting.value);
 
-    const auto tone = [rate] (int, juce::int64 index) { return sine (toneHz, rate, index, toneLevel); };
     std::vector<float> outputs[2];
+    bool hostBypassed = false;
     const auto run = [&] (double seconds)
     {
         const int blocks = (int) std::ceil (seconds * rate / block);
         for (int b = 0; b < blocks; ++b)
         {
-            const auto out = host.process (block, tone);
+            juce::AudioBuffer<float> out (2, block);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < block; ++i)
+                    out.setSample (channel, i, sine (toneHz, rate, host.position + i, toneLevel));
+            host.position += block;
+            juce::MidiBuffer midi;
+            // The host's own bypass, as VST2 and LV2 hosts call it.
+            if (hostBypassed)
+                host.processor->processBlockBypassed (out, midi);
+            else
+                host.processor->processBlock (out, midi);
             for (int channel = 0; channel < 2; ++channel)
                 outputs[channel].insert (outputs[channel].end(), out.getReadPointer (channel),
                                          out.getReadPointer (channel) + block);
@@ -59,7 +70,10 @@ Heard play (const Transition& transition, double rate, int block)
     // 4096-sample blocks.
     run (1.2);
     const size_t changeAt = outputs[0].size();
-    host.set (transition.change.id, transition.change.value);
+    if (juce::String (transition.change.id) == hostBypass)
+        hostBypassed = true;
+    else
+        host.set (transition.change.id, transition.change.value);
     run (0.25);
 
     Heard heard;
@@ -83,6 +97,8 @@ const std::vector<Transition>& transitions()
         { "MasterBypassOff", { { "master_bypass", 1.0f } }, { "master_bypass", 0.0f }, -60.0 },
         { "MasterBypassOnWithChorus", { chorus, louder }, { "master_bypass", 1.0f }, -60.0 },
         { "MasterBypassOffWithChorus", { chorus, louder, { "master_bypass", 1.0f } }, { "master_bypass", 0.0f }, -60.0 },
+        { "HostBypassOn", {}, { hostBypass, 1.0f }, -60.0 },
+        { "HostBypassOnWithChorus", { chorus, louder }, { hostBypass, 1.0f }, -60.0 },
         { "MasterBypassOnWithLimiters", { { "master_limit", 1.0f }, { "lowband_limit", 1.0f } },
           { "master_bypass", 1.0f }, -60.0 },
         { "BandBypassOn", { chorus }, { "lowband_bypass", 1.0f }, -50.0 },
@@ -133,6 +149,8 @@ TEST_P (TransitionClicks, EverySwitchAndJumpStaysBelowItsBound)
     for (const auto& transition : transitions())
     {
         const auto heard = play (transition, format.rate, format.block);
+        // The figures, for reports: --gtest_output=xml lists them.
+        RecordProperty (transition.name, juce::String (heard.clickDb, 1).toStdString());
         EXPECT_LE (heard.clickDb, transition.boundDb) << transition.name << " (before the change: " << heard.beforeDb
                                                       << " dB)";
         // The tone never stops, so neither may the output.
