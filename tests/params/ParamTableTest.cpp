@@ -87,7 +87,8 @@ TEST (HostParameters, FreshProcessorExposesTheTable)
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getParameterID(), ParamTable::idOf (i));
         EXPECT_EQ (parameter->getName (64), ParamTable::nameOf (i));
-        EXPECT_EQ (parameter->getLabel(), ParamTable::nameOf (i));
+        // The unit is part of the value's text; no label repeats the name.
+        EXPECT_EQ (parameter->getLabel(), juce::String());
         EXPECT_TRUE (parameter->isAutomatable());
         EXPECT_FLOAT_EQ (parameter->range.end, ParamTable::endOf (i));
         EXPECT_FLOAT_EQ (parameter->get(), ParamTable::defaultOf (i));
