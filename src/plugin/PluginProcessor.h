@@ -107,10 +107,11 @@ private:
     void resendSlotControls();
     void startRestoredStateAtOnce();
     void requestUndoGrouping();
-    // Tells the host the latency of the limiters now switched on; from the
-    // message thread, or later from the poll timer.
-    void requestLatencyUpdate();
+    // The latency of the limiters now switched on, for hosts that read it
+    // before any block.
     void updateLatency();
+    // Audio thread: the latency of the block just processed.
+    void reportLatencyOfLastBlock();
     // Hosts that only learn values when told (LV2) hear every value once,
     // at the first prepare, when the format wrapper is listening.
     void announceParameterValues();

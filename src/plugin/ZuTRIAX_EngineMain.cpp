@@ -111,7 +111,7 @@ void ZuTRIAX_EngineMain::prepareAlignment()
     bypassDelay.prepare (bandLookAhead + masterLimiter->getLookAhead());
 }
 
-void ZuTRIAX_EngineMain::alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept
+int ZuTRIAX_EngineMain::alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept
 {
     int latest = 0;
     for (int band = 0; band < ParamTable::numBands; ++band)
@@ -126,12 +126,17 @@ void ZuTRIAX_EngineMain::alignBands (const std::array<int, ParamTable::numBands>
     for (int band = 0; band < ParamTable::numBands; ++band)
         bandAlignment[(size_t) band].process (bandBuffers[(size_t) band], numSamples,
                                               latest - limiterDelays[(size_t) band]);
+    return latest;
 }
 
 void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() >= 2)
-        bypassDelay.process (buffer, buffer.getNumSamples(), getLatencySamples());
+    {
+        const int latency = getLatencySamples();
+        bypassDelay.process (buffer, buffer.getNumSamples(), latency);
+        lastBlockLatency.store (latency, std::memory_order_relaxed);
+    }
 }
 
 bool ZuTRIAX_EngineMain::isGliding() const noexcept
@@ -283,7 +288,7 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                 limiterDelays[(size_t) band] = stage.getLimiterLookAhead();
         }
     }
-    alignBands (limiterDelays, numSamples);
+    const int bandLatency = alignBands (limiterDelays, numSamples);
 
     // Mute, applied after the band stage, so a bypassed band obeys it too.
     for (int band = 0; band < ParamTable::numBands; ++band)
@@ -322,6 +327,7 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
     else
         masterLimiter->clear();
+    lastBlockLatency.store (bandLatency + (limiterOn ? masterLimiter->getLookAhead() : 0), std::memory_order_relaxed);
 
     if (meterCountdown > 0)
         return;

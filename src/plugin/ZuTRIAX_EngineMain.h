@@ -40,6 +40,10 @@ public:
     // master limiter adds its own.
     int getLatencySamples() const noexcept;
 
+    // Any thread: how late the last processed (or passed-through) block came
+    // out, from the limiter switches that block read.
+    int latencyOfLastBlock() const noexcept { return lastBlockLatency.load (std::memory_order_relaxed); }
+
     // Audio thread: bypassed audio, as late as processed audio would be, so a
     // host that compensates the latency keeps it in time.
     void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
@@ -59,7 +63,8 @@ private:
     void resizeBuffers (int numSamples);
     void prepareAlignment();
     // Delays each band so that all leave as late as a limited one.
-    void alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept;
+    // Returns the delay the bands were aligned to.
+    int alignBands (const std::array<int, ParamTable::numBands>& limiterDelays, int numSamples) noexcept;
     void publishOutputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     static float meterLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept;
 
@@ -77,6 +82,7 @@ private:
 
     std::array<std::atomic<bool>, ParamTable::numBands> bandBypassOn {};
     std::atomic<bool> masterLimitOn { false };
+    std::atomic<int> lastBlockLatency { 0 };
     std::atomic<bool> masterBypassOn { false };
 
     // All gains start silent and ramp up once the defaults arrive.
