@@ -241,8 +241,8 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     {
         if (undoGroupingRequested.exchange (false))
             startTimer (undoGroupingTimer, undoGroupingMs);
-        if (latencyUpdateRequested.exchange (false))
-            updateLatency();
+        if (const int program = requestedProgram.exchange (-1); program >= 0)
+            loadProgram (program);
         return;
     }
 

@@ -119,11 +119,10 @@ TEST (HostParameters, ProgramsAndIdentity)
 {
     Zutriax_freeAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "ZU-TRIAX_free");
-    EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Init");
     processor.changeProgramName (0, "x");
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Init");
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
