@@ -141,7 +141,9 @@ int main (int argc, char** argv)
         std::vector<std::vector<float>> audio (4, std::vector<float> (blockSize));
         std::vector<float> controls (ports.otherControls.size(), 0.0f);
         float latency = -1.0f;
-        alignas (8) std::vector<uint8_t> controlBuffer (atomCapacity), notifyBuffer (atomCapacity);
+        std::vector<uint64_t> controlWords (atomCapacity / 8), notifyWords (atomCapacity / 8); // atoms are 64-bit aligned
+        auto* controlBuffer = reinterpret_cast<uint8_t*> (controlWords.data());
+        auto* notifyBuffer = reinterpret_cast<uint8_t*> (notifyWords.data());
         for (size_t i = 0; i < 2; ++i)
         {
             lilv_instance_connect_port (instance, ports.audioIn[i], audio[i].data());
@@ -157,9 +159,9 @@ int main (int argc, char** argv)
             lilv_node_free (defaultValue);
             lilv_instance_connect_port (instance, ports.otherControls[i], &controls[i]);
         }
-        lilv_instance_connect_port (instance, ports.controlIn, controlBuffer.data());
+        lilv_instance_connect_port (instance, ports.controlIn, controlBuffer);
         if (ports.notifyOut != UINT32_MAX)
-            lilv_instance_connect_port (instance, ports.notifyOut, notifyBuffer.data());
+            lilv_instance_connect_port (instance, ports.notifyOut, notifyBuffer);
         lilv_instance_connect_port (instance, ports.latency, &latency);
         lilv_instance_activate (instance);
 
@@ -169,7 +171,7 @@ int main (int argc, char** argv)
             // The switches go in with the first run, as a host sends them.
             LV2_Atom_Forge forge;
             lv2_atom_forge_init (&forge, &urids.feature);
-            lv2_atom_forge_set_buffer (&forge, controlBuffer.data(), controlBuffer.size());
+            lv2_atom_forge_set_buffer (&forge, controlBuffer, atomCapacity);
             LV2_Atom_Forge_Frame sequence;
             lv2_atom_forge_sequence_head (&forge, &sequence, 0);
             if (run == 0)
@@ -186,8 +188,8 @@ int main (int argc, char** argv)
                 }
             lv2_atom_forge_pop (&forge, &sequence);
 
-            auto* notify = reinterpret_cast<LV2_Atom*> (notifyBuffer.data());
-            notify->size = (uint32_t) (notifyBuffer.size() - sizeof (LV2_Atom));
+            auto* notify = reinterpret_cast<LV2_Atom*> (notifyBuffer);
+            notify->size = (uint32_t) (atomCapacity - sizeof (LV2_Atom));
             notify->type = urids (LV2_ATOM__Chunk);
 
             for (size_t c = 0; c < 2; ++c)
