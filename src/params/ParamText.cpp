@@ -536,19 +536,6 @@ bool usesKnob (int type, int knob) noexcept
         && juce::String (EffectCatalogue::entries()[(size_t) type].knobLabels[(size_t) knob]) != "---";
 }
 
-bool usesButton (int type, int button) noexcept
-{
-    switch (button)
-    {
-        // Freq Shift takes its stereo offset from a knob and reads no Button1.
-        case 0: return type >= 1 && type <= 16 && type != 4 && type != 10 && type != 13;
-        case 1: return type == 2 || type == 14 || type == 15 || type == 19;
-        case 2: return type == 19;
-        case 3: return type == 3;
-        default: return false;
-    }
-}
-
 juce::String textFor (int index, double normalised, const SlotContext& slot)
 {
     if (index < 0 || index >= numParams)
@@ -565,11 +552,10 @@ juce::String textFor (int index, double normalised, const SlotContext& slot)
         case StageLaw::lowMidFreq:  return crossoverText (true, x);
         case StageLaw::midHighFreq: return crossoverText (false, x);
         case StageLaw::effectType:  return EffectCatalogue::menuText (effectTypeOf ((float) normalised * endOf (index)));
-        case StageLaw::onOff:       return normalised > 0.0 ? "On" : "Off";
-        case StageLaw::effectButton:
-            if (! usesButton (EffectCatalogue::selectableType (slot.type), k - bandButton1))
-                return unused;
-            return normalised > 0.0 ? "On" : "Off";
+        // Effect buttons too, whatever the type: hosts keep a switch's two
+        // texts as a fixed list (LV2 scale points are written once).
+        case StageLaw::onOff:
+        case StageLaw::effectButton: return normalised > 0.0 ? "On" : "Off";
         case StageLaw::effectKnob:
         {
             const int knob = k - bandKnob1;

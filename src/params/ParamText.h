@@ -34,10 +34,9 @@ std::optional<float> valueFor (int index, const juce::String& text, const SlotCo
 bool isSwitch (int index) noexcept;
 bool isEffectType (int index) noexcept;
 
-// Whether the effect of `type` reads knob 0..4 or button 0..3.
+// Whether the effect of `type` reads knob 0..4.
 bool usesKnob (int type, int knob) noexcept;
-bool usesButton (int type, int button) noexcept;
 
-// The text shown for a control the current type does not use.
+// The text shown for a knob the current type does not use.
 extern const juce::String unused;
 }

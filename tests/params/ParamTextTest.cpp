@@ -49,7 +49,7 @@ TEST (ParamText, TextsAndTheirRoundTrips)
         { knob1 + 2, 0.5f, "Hicut 3371 Hz", 15 }, { knob1 + 1, 0.5f, "Ratio 2.66:1", 18 },
         { knob1, 0.5f, "Thresh -27.0 dB", 20 }, { knob1 + 1, 0.3f, "Atk 3.97 ms", 20 },
         { knob1, 0.5f, unusedText(), 0 }, { knob1, 0.5f, unusedText(), 23 },
-        { bandIndex (0, bandButton1), 1.0f, "On", 1 }, { bandIndex (0, bandButton1), 1.0f, unusedText(), 13 },
+        { bandIndex (0, bandButton1), 1.0f, "On", 1 }, { bandIndex (0, bandButton1), 1.0f, "On", 13 },
         { bandIndex (0, bandButton4), 0.0f, "Off", 3 },
     };
 
