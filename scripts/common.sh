@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(juce-modules-source fst-dev lv2-dev lilv-utils cmake ninja-build g++ pkg-config
+PACKAGES=(juce-modules-source fst-dev lv2-dev lilv-utils liblilv-dev cmake ninja-build g++ pkg-config
           libgtest-dev libbenchmark-dev ccache clang-14 libclang-rt-14-dev libfuzzer-14-dev fonts-roboto-unhinted fonts-quicksand)
 
 install_missing_packages() {

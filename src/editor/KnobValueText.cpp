@@ -1,26 +1,19 @@
 #include "editor/KnobValueText.h"
 
+#include "params/ParamTable.h"
+#include "params/ParamText.h"
+
 #include <cmath>
 
 namespace KnobValueText
 {
 juce::String textFor (const juce::String& suffix, double x)
 {
-    if (suffix == "dB")
-    {
-        const double decibels = 24.0 * x - 12.0;
-        return (decibels > 0.0 ? "+" : "") + juce::String (decibels, 2) + "dB";
-    }
-
-    if (suffix == "%")
-        return juce::String ((int) std::floor (200.0 * x)) + "%";
-
-    // Both ends read 100 rather than 99 thanks to the offsets.
-    if (x == 0.5)
-        return "Center";
-    if (x < 0.5)
-        return "Left " + juce::String ((int) std::floor (100.0 - 198.0 * x));
-    return "Right " + juce::String ((int) std::floor (198.0 * (x - 0.5) + 1.0));
+    // A knob not yet told its parameter reads like the master's of its kind.
+    const int index = suffix == "dB" ? ParamTable::masterInput
+                    : suffix == "%"  ? ParamTable::masterWidth
+                                     : ParamTable::masterPan;
+    return ParamText::textFor (index, x);
 }
 
 double snappedToCentre (double x) noexcept
@@ -31,6 +24,8 @@ double snappedToCentre (double x) noexcept
 
 juce::String ZuValueKnob::getTextFromValue (double value)
 {
+    if (parameterIndex >= 0)
+        return ParamText::textFor (parameterIndex, value);
     return KnobValueText::textFor (getTextValueSuffix(), value);
 }
 

@@ -5,8 +5,9 @@
 // The value texts and the centre snap shared by the band and master knobs.
 namespace KnobValueText
 {
-// Text for a normalised value x by the knob's suffix: "dB" shows -12..+12 dB,
-// "%" shows 0..200 %, and no suffix shows a pan position.
+// Text for a normalised value x by the knob's suffix, read as the master
+// knob of that kind: "dB" shows -12..+12 dB, "%" shows 0..200 %, and no
+// suffix shows a pan position.
 juce::String textFor (const juce::String& suffix, double x);
 
 // Values just around the centre land exactly on it, so 0 dB, 100 % and the
@@ -14,8 +15,8 @@ juce::String textFor (const juce::String& suffix, double x);
 double snappedToCentre (double x) noexcept;
 }
 
-// A band or master knob: its popup shows the value text of its suffix, and a
-// drag near the centre snaps to it.
+// A band or master knob: its popup shows its parameter's text (the one hosts
+// show too), and a drag near the centre snaps to it.
 class ZuValueKnob : public juce::Slider
 {
 public:
@@ -24,7 +25,11 @@ public:
     juce::String getTextFromValue (double value) override;
     double snapValue (double attemptedValue, DragMode dragMode) override;
 
+    // The parameter (table index) whose text law the popup shows.
+    void showValuesOf (int tableIndex) noexcept { parameterIndex = tableIndex; }
+
 private:
+    int parameterIndex = -1;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuValueKnob)
 };
 

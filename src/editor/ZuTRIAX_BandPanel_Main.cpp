@@ -25,6 +25,7 @@ ZuTRIAX_BandPanel_Main::ZuTRIAX_BandPanel_Main (juce::AudioProcessorValueTreeSta
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         setUpBipolarKnob (knobs[i], knobSpecs[i].name, knobSpecs[i].suffix, bipolarKnobLaf, *this);
+        knobs[i].showValuesOf (bandIndex (band, knobSpecs[i].parameter));
         addAndMakeVisible (knobs[i]);
         knobAttachments[i] = std::make_unique<Tree::SliderAttachment> (tree, idOf (bandIndex (band, knobSpecs[i].parameter)), knobs[i]);
     }

@@ -17,6 +17,7 @@ ZuTRIAX_InOutPanel::ZuTRIAX_InOutPanel (juce::AudioProcessorValueTreeState& tree
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         setUpBipolarKnob (knobs[i], knobSpecs[i].name, knobSpecs[i].suffix, bipolarKnobLaf, *this);
+        knobs[i].showValuesOf (knobSpecs[i].parameter);
         addAndMakeVisible (knobs[i]);
         knobAttachments[i] = std::make_unique<Tree::SliderAttachment> (tree, idOf (knobSpecs[i].parameter), knobs[i]);
     }

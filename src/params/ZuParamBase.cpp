@@ -18,19 +18,46 @@ ZuParamBase::~ZuParamBase()
 
 juce::AudioProcessorValueTreeState::ParameterLayout ZuParamBase::createParameterLayout()
 {
+    using namespace ParamTable;
+    // Groups take the parameters in table order, so the host indices stay.
+    const char* bandIds[] = { "lowband", "midband", "highband" };
+    const char* bandNames[] = { "Low band", "Mid band", "High band" };
+    const char* slotNames[] = { "Low effect slot", "Mid effect slot", "High effect slot" };
+
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (int i = 0; i < ParamTable::numParams; ++i)
+    for (int band = 0; band < numBands; ++band)
     {
-        const auto& name = ParamTable::nameOf (i);
-        layout.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { ParamTable::idOf (i), 1 },
-            name,
-            juce::NormalisableRange<float> (0.0f, ParamTable::endOf (i)),
-            ParamTable::defaultOf (i),
-            // Hosts show the display name as the unit text after the value.
-            juce::AudioParameterFloatAttributes().withLabel (name)));
+        auto group = std::make_unique<juce::AudioProcessorParameterGroup> (bandIds[band], bandNames[band], " | ");
+        for (int k = bandInput; k < bandFxType; ++k)
+            group->addChild (std::make_unique<ZuHostParameter> (bandIndex (band, k)));
+
+        auto slot = std::make_unique<juce::AudioProcessorParameterGroup> (juce::String (bandIds[band]) + "_slot", slotNames[band], " | ");
+        for (int k = bandFxType; k < paramsPerBand; ++k)
+            slot->addChild (std::make_unique<ZuHostParameter> (bandIndex (band, k)));
+        group->addChild (std::move (slot));
+        layout.add (std::move (group));
     }
+
+    auto master = std::make_unique<juce::AudioProcessorParameterGroup> ("master", "Master", " | ");
+    for (int i = masterInput; i <= masterBypass; ++i)
+        master->addChild (std::make_unique<ZuHostParameter> (i));
+    layout.add (std::move (master));
+
+    auto crossover = std::make_unique<juce::AudioProcessorParameterGroup> ("crossover", "Crossover", " | ");
+    for (int i = lowMidFreq; i <= midHighFreq; ++i)
+        crossover->addChild (std::make_unique<ZuHostParameter> (i));
+    layout.add (std::move (crossover));
     return layout;
+}
+
+ParamText::SlotContext ZuParamBase::slotContextOf (int band) const
+{
+    using namespace ParamTable;
+    ParamText::SlotContext context;
+    context.type = ParamText::effectTypeOf (getParameterValue (bandIndex (band, bandFxType)));
+    for (int b = 0; b < 4; ++b)
+        context.buttons[(size_t) b] = getParameterValue (bandIndex (band, bandButton1 + b)) > 0.0f;
+    return context;
 }
 
 void ZuParamBase::createParameterTree (juce::AudioProcessor& processor)
@@ -42,6 +69,12 @@ void ZuParamBase::createParameterTree (juce::AudioProcessor& processor)
     {
         treeState->addParameterListener (ParamTable::idOf (i), this);
         parameterChanged (ParamTable::idOf (i), ParamTable::defaultOf (i));
+
+        // Effect knobs and buttons read as their slot's current type.
+        const int k = i % ParamTable::paramsPerBand;
+        if (i < ParamTable::masterInput && k >= ParamTable::bandKnob1)
+            if (auto* parameter = dynamic_cast<ZuHostParameter*> (treeState->getParameter (ParamTable::idOf (i))))
+                parameter->setSlotSource ([this, band = i / ParamTable::paramsPerBand] { return slotContextOf (band); });
     }
 
     snapshotTree.appendChild (juce::ValueTree (snapA), nullptr);

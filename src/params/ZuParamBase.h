@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/HostParameter.h"
 #include "params/ParamTable.h"
 #include "params/ZuAB_CompareHandler.h"
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,6 +34,9 @@ public:
     void compareSwitch (bool toB) override;
     void copyActiveSnapshot() override;
     void storeSnapshotDefaults() override;
+
+    // The effect type and buttons a band's slot has now, for the texts of its knobs.
+    ParamText::SlotContext slotContextOf (int band) const;
 
     // A snapshot tree read from a saved state, if it has the expected shape.
     static bool isValidSnapshotTree (const juce::ValueTree& tree);

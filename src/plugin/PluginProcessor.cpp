@@ -45,13 +45,6 @@ namespace
 {
 // Set while this thread tells the host values the engine already has.
 thread_local bool announcingValues = false;
-
-bool isLimiterSwitch (const juce::String& parameterId)
-{
-    const int index = ParamTable::indexOf (parameterId);
-    return index == ParamTable::masterLimit
-        || (index >= 0 && index < ParamTable::masterInput && index % ParamTable::paramsPerBand == ParamTable::bandLimit);
-}
 } // namespace
 
 void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -67,7 +60,8 @@ void Zutriax_freeAudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     preparedBlockSize = samplesPerBlock;
     blockSincePrepare.store (false);
     engine->prepareToPlay (sampleRate, samplesPerBlock);
-    // Hosts read the latency here; the look-ahead may follow the rate.
+    // Hosts read the latency here, before the first block; the look-ahead
+    // may follow the rate. From then on each block reports its own.
     updateLatency();
 
     // A VST3 edit controller reads every value from the processor when it
@@ -148,6 +142,19 @@ void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     }
 
     engine->processBlock (buffer, midi);
+    reportLatencyOfLastBlock();
+}
+
+// The latency hosts read is that of the block just processed: LV2 hosts read
+// it from the latency port right after this block, so it must come from the
+// limiter switches the block itself used, not from switches changed since.
+// The wrappers pass the change on to VST2 and VST3 hosts from the message
+// thread; it is set here only on the rare block where it changed.
+void Zutriax_freeAudioProcessor::reportLatencyOfLastBlock()
+{
+    const int latency = engine->latencyOfLastBlock();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 juce::AudioProcessorEditor* Zutriax_freeAudioProcessor::createEditor()
@@ -176,18 +183,6 @@ void Zutriax_freeAudioProcessor::parameterChanged (const juce::String& parameter
     if (announcingValues)
         return;
     sendToEngine (parameterId, newValue);
-    if (isLimiterSwitch (parameterId))
-        requestLatencyUpdate();
-}
-
-void Zutriax_freeAudioProcessor::requestLatencyUpdate()
-{
-    // setLatencySamples notifies the host wrappers, which is not for the
-    // audio thread; hosts may also restore or automate from other threads.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        updateLatency();
-    else
-        latencyUpdateRequested.store (true);
 }
 
 void Zutriax_freeAudioProcessor::updateLatency()
@@ -244,8 +239,8 @@ void Zutriax_freeAudioProcessor::timerCallback (int timerId)
     {
         if (undoGroupingRequested.exchange (false))
             startTimer (undoGroupingTimer, undoGroupingMs);
-        if (latencyUpdateRequested.exchange (false))
-            updateLatency();
+        if (const int program = requestedProgram.exchange (-1); program >= 0)
+            loadProgram (program);
         return;
     }
 

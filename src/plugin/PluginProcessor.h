@@ -43,10 +43,12 @@ public:
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // Programs: "Init" (the defaults), then the factory bank by category and
+    // name. Choosing one loads it as the editor's browser loads a preset.
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return currentProgram.load(); }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -62,6 +64,9 @@ public:
     // the end of stateBusy) at once, on the message thread, for tools that
     // have no reason to wait wall-clock time before processing.
     void finishPendingRestore();
+
+    // Message thread: loads program `index` now, whatever is current.
+    bool loadProgram (int index);
 
     // For tests and tools that inspect the signal path.
     ZuTRIAX_EngineMain& getEngine() noexcept { return *engine; }
@@ -90,7 +95,7 @@ public:
         resendSlotControlsTimer = 0,
         undoGroupingTimer = 1,
         stateBusyTimer = 2,   // clears stateBusy 300 ms after a restore
-        // Picks up undo grouping and latency requests from threads that may not touch timers.
+        // Picks up undo grouping and program requests from threads that may not touch timers.
         crossThreadPollTimer = 3
     };
 
@@ -108,10 +113,11 @@ private:
     void resendSlotControls();
     void startRestoredStateAtOnce();
     void requestUndoGrouping();
-    // Tells the host the latency of the limiters now switched on; from the
-    // message thread, or later from the poll timer.
-    void requestLatencyUpdate();
+    // The latency of the limiters now switched on, for hosts that read it
+    // before any block.
     void updateLatency();
+    // Audio thread: the latency of the block just processed.
+    void reportLatencyOfLastBlock();
     // Hosts that only learn values when told (LV2) hear every value once,
     // at the first prepare, when the format wrapper is listening.
     void announceParameterValues();
@@ -123,7 +129,8 @@ private:
     int preparedBlockSize = 0;
     std::atomic<bool> blockSincePrepare { false };
     std::atomic<bool> undoGroupingRequested { false };
-    std::atomic<bool> latencyUpdateRequested { false };
+    std::atomic<int> currentProgram { 0 };
+    std::atomic<int> requestedProgram { -1 };
     bool valuesAnnounced = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zutriax_freeAudioProcessor)

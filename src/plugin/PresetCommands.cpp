@@ -1,3 +1,5 @@
+#include "params/FactoryPresets.h"
+#include "params/FactoryPrograms.h"
 #include "params/StateElement.h"
 #include "plugin/PluginProcessor.h"
 
@@ -93,4 +95,70 @@ bool Zutriax_freeAudioProcessor::stepPreset (bool next)
 {
     return presetStepper.step (next, currentPresetPath, juce::File (getPresetFolderLocation()),
                                [this] (const juce::File& file) { return loadPreset (file); }) > 0;
+}
+
+int Zutriax_freeAudioProcessor::getNumPrograms()
+{
+    return 1 + (int) FactoryPrograms::all().size();
+}
+
+const juce::String Zutriax_freeAudioProcessor::getProgramName (int index)
+{
+    if (index == 0)
+        return "Init";
+    const auto& bank = FactoryPrograms::all();
+    if (index < 0 || index > (int) bank.size())
+        return {};
+    return FactoryPrograms::displayName (bank[(size_t) index - 1]);
+}
+
+// Hosts re-select the current program after loading a session, and some
+// select program 0 when they create the plug-in; neither may replace the
+// sound, so choosing the program that is current, or any program while a
+// state is being restored, only records the choice. Hosts may choose from
+// the audio thread, where nothing is loaded: the poll timer does it.
+void Zutriax_freeAudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= getNumPrograms() || index == currentProgram.load())
+        return;
+    if (stateBusy.load())
+    {
+        currentProgram.store (index);
+        return;
+    }
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        loadProgram (index);
+    else
+        requestedProgram.store (index);
+}
+
+bool Zutriax_freeAudioProcessor::loadProgram (int index)
+{
+    if (index == 0)
+    {
+        initPreset();
+    }
+    else
+    {
+        const auto& bank = FactoryPrograms::all();
+        if (index < 0 || index > (int) bank.size())
+            return false;
+        const auto& program = bank[(size_t) index - 1];
+        const auto element = FactoryPrograms::parse (program);
+        if (element == nullptr || ! element->hasTagName (StateElement::tag))
+            return false;
+
+        // Its own undo step: what came before is recorded and closed first
+        // (the tree records changes on a timer of its own).
+        treeState->copyState();
+        undoManager.beginNewTransaction();
+        restoreState (*element);
+        // The installed copy, when there is one, so "<" and ">" step on from it.
+        const auto installed = juce::File (getPresetFolderLocation()).getChildFile (FactoryPresets::folderName)
+                                    .getChildFile (program.relativePath);
+        currentPresetPath = installed.existsAsFile() ? installed.getFullPathName() : juce::String();
+    }
+    currentProgram.store (index);
+    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    return true;
 }

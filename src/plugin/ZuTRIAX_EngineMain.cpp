@@ -125,7 +125,11 @@ void ZuTRIAX_EngineMain::prepareFades (double rate) noexcept
 void ZuTRIAX_EngineMain::passThrough (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() >= 2)
-        bypassDelay.process (buffer, buffer.getNumSamples(), getLatencySamples());
+    {
+        const int latency = getLatencySamples();
+        bypassDelay.process (buffer, buffer.getNumSamples(), latency);
+        lastBlockLatency.store (latency, std::memory_order_relaxed);
+    }
 }
 
 bool ZuTRIAX_EngineMain::isGliding() const noexcept
@@ -300,7 +304,8 @@ void ZuTRIAX_EngineMain::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                         bandBuffers[1].getArrayOfWritePointers(), bandBuffers[2].getArrayOfWritePointers(), numSamples);
 
     const bool limiterOn = masterLimitOn.load (std::memory_order_relaxed);
-    processBands (buffer, numSamples, limiterOn);
+    const int bandLatency = processBands (buffer, numSamples, limiterOn);
+    lastBlockLatency.store (bandLatency + (limiterOn ? masterLimiter->getLookAhead() : 0), std::memory_order_relaxed);
 
     masterStereoWidth.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
     applyOutputGainAndPan (buffer, numSamples);
@@ -327,7 +332,7 @@ void ZuTRIAX_EngineMain::applyInputGain (juce::AudioBuffer<float>& buffer, int n
     lastInputGain = inputGain;
 }
 
-void ZuTRIAX_EngineMain::processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn)
+int ZuTRIAX_EngineMain::processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn)
 {
     // All bands leave as late as a limited one: while any band limiter is
     // switched on, each band runs through its look-ahead line.
@@ -364,6 +369,12 @@ void ZuTRIAX_EngineMain::processBands (juce::AudioBuffer<float>& buffer, int num
         buffer.addFrom (channel, 0, bandBuffers[1], channel, 0, numSamples);
         buffer.addFrom (channel, 0, bandBuffers[2], channel, 0, numSamples);
     }
+
+    int bandLatency = 0;
+    if (lookAheadWanted)
+        for (auto& stage : bandStages)
+            bandLatency = std::max (bandLatency, stage->getLimiterLookAhead());
+    return bandLatency;
 }
 
 void ZuTRIAX_EngineMain::publishBandMeters (int numSamples) noexcept

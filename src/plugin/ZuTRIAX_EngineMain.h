@@ -41,6 +41,10 @@ public:
     // master limiter adds its own.
     int getLatencySamples() const noexcept;
 
+    // Any thread: how late the last processed (or passed-through) block came
+    // out, from the limiter switches that block read.
+    int latencyOfLastBlock() const noexcept { return lastBlockLatency.load (std::memory_order_relaxed); }
+
     // Audio thread: bypassed audio, as late as processed audio would be, so a
     // host that compensates the latency keeps it in time.
     void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
@@ -64,7 +68,8 @@ private:
     void resizeBuffers (int numSamples);
     void prepareAlignment();
     void prepareFades (double rate) noexcept;
-    void processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn);
+    // Returns the look-ahead the bands now leave with (0 with no band limiter on).
+    int processBands (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn);
     void applyInputGain (juce::AudioBuffer<float>& buffer, int numSamples, bool signalPresent) noexcept;
     void applyOutputGainAndPan (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMasterLimiter (juce::AudioBuffer<float>& buffer, int numSamples, bool limiterOn);
@@ -89,6 +94,7 @@ private:
     std::array<std::atomic<bool>, ParamTable::numBands> bandBypassOn {};
     std::array<std::atomic<bool>, ParamTable::numBands> bandMuteOn {};
     std::atomic<bool> masterLimitOn { false };
+    std::atomic<int> lastBlockLatency { 0 };
     std::atomic<bool> masterBypassOn { false };
     bool hostBypassed = false;
 

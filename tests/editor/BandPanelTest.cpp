@@ -189,7 +189,7 @@ TEST_F (BandPanelFixture, KnobsFollowTheirParametersAndSnapWhenDragged)
     EXPECT_EQ (text ("Input"), "0.00dB");
     EXPECT_EQ (text ("Width"), "200%");
     EXPECT_EQ (text ("Pan"), "Left 100");
-    EXPECT_EQ (text ("Output"), "+12.00dB");
+    EXPECT_EQ (text ("Output"), "+24.00dB"); // the band's law: 24 (2x - 1)^3 dB
 
     harness.set ("midband_input", 0.3f);
     dragRight (byName<juce::Slider> (*panel, "Input"), 45.0f);

@@ -79,7 +79,7 @@ int main (int argc, char** argv)
         check (effect.version == 100, "version 1.0.0 reported as 100");
         check (effect.numParams == 65, "65 parameters");
         check (effect.numInputs == 2 && effect.numOutputs == 2, "2 in / 2 out");
-        check (effect.numPrograms == 1, "one program");
+        check (effect.numPrograms > 1, "the factory programs");
 
         check (instance.getText (effGetEffectName, 0) == "ZU-TRIAX_free", "effect name");
         check (instance.getText (effGetVendorString, 0) == "Zuvane", "vendor");
@@ -160,6 +160,7 @@ int main (int argc, char** argv)
         checkVst2ChunkRoundTrip (context);
         checkVst2LatencyAndAlignment (context);
         checkVst2AgainstRenderer (context);
+        checkVst2TextsAndPrograms (context);
     }
     dlclose (library);
 

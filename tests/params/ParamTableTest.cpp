@@ -87,7 +87,8 @@ TEST (HostParameters, FreshProcessorExposesTheTable)
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getParameterID(), ParamTable::idOf (i));
         EXPECT_EQ (parameter->getName (64), ParamTable::nameOf (i));
-        EXPECT_EQ (parameter->getLabel(), ParamTable::nameOf (i));
+        // The unit is part of the value's text; no label repeats the name.
+        EXPECT_EQ (parameter->getLabel(), juce::String());
         EXPECT_TRUE (parameter->isAutomatable());
         EXPECT_FLOAT_EQ (parameter->range.end, ParamTable::endOf (i));
         EXPECT_FLOAT_EQ (parameter->get(), ParamTable::defaultOf (i));
@@ -118,11 +119,10 @@ TEST (HostParameters, ProgramsAndIdentity)
 {
     Zutriax_freeAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "ZU-TRIAX_free");
-    EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Init");
     processor.changeProgramName (0, "x");
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Init");
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);

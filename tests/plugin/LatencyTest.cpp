@@ -34,10 +34,11 @@ Recording play (const std::vector<const char*>& switchedOn)
     for (auto* id : switchedOn)
         host.set (id, 1.0f);
     Recording run;
-    run.latency = host.processor->getLatencySamples();
     for (int block = 0; block < numBlocks; ++block)
     {
         const auto out = host.process (blockSize, toneSum);
+        if (block == 0)
+            run.latency = host.processor->getLatencySamples();
         run.left.insert (run.left.end(), out.getReadPointer (0), out.getReadPointer (0) + blockSize);
         run.right.insert (run.right.end(), out.getReadPointer (1), out.getReadPointer (1) + blockSize);
     }
@@ -128,18 +129,28 @@ TEST (Latency, BypassedAudioIsAsLateAsTheReportedLatency)
     }
 }
 
-// Automation may arrive on any thread; the host hears of the new latency
-// from the message thread shortly after.
-TEST (Latency, ALimiterSwitchedFromAnotherThreadIsReportedFromTheMessageThread)
+// Automation may arrive on any thread at any time; the latency reported
+// after a block is the one that block had, never one switched on since.
+TEST (Latency, TheReportedLatencyIsThatOfTheLastBlock)
 {
     ProcessorHarness host (44100.0, blockSize);
+    host.processConstant (0.1f);
     std::thread automation ([&] { host.set ("midband_limit", 1.0f); });
     automation.join();
     EXPECT_EQ (host.processor->getEngine().getLatencySamples(), 441);
-    pumpMessages (100);
+    EXPECT_EQ (host.processor->getLatencySamples(), 0) << "no block has used the limiter yet";
+
+    host.processConstant (0.1f);
     EXPECT_EQ (host.processor->getLatencySamples(), 441);
 
+    host.set ("master_limit", 1.0f);
+    host.processConstant (0.1f);
+    EXPECT_EQ (host.processor->getLatencySamples(), 882);
+
     host.set ("midband_limit", 0.0f);
+    host.set ("master_limit", 0.0f);
+    EXPECT_EQ (host.processor->getLatencySamples(), 882);
+    host.processConstant (0.1f);
     EXPECT_EQ (host.processor->getLatencySamples(), 0);
 }
 

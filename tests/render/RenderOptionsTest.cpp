@@ -40,6 +40,23 @@ TEST (RenderOptions, RenderWithEveryOption)
     EXPECT_FLOAT_EQ (options.settings[2].value, 0.25f);
 }
 
+// Settings at a block while rendering, and the raw latency, on top of the rest.
+TEST (RenderOptions, TimedSettingsAndKeepLatency)
+{
+    const auto result = parseLine ("in.wav out.wav --at 40:lowband_limit=1 --set master_limit=1 --at=0:lowband_fxslot1=5 --keep-latency");
+    ASSERT_TRUE (result.ok()) << result.error;
+    const auto& timed = result.options.timedSettings;
+    ASSERT_EQ (timed.size(), 2u);
+    EXPECT_EQ (timed[0].block, 40);
+    EXPECT_EQ (timed[0].setting.index, ParamTable::bandIndex (0, ParamTable::bandLimit));
+    EXPECT_FLOAT_EQ (timed[0].setting.value, 1.0f);
+    EXPECT_EQ (timed[1].block, 0);
+    EXPECT_FLOAT_EQ (timed[1].setting.value, 5.0f);
+    EXPECT_EQ (result.options.settings.size(), 1u);
+    EXPECT_TRUE (result.options.keepLatency);
+    EXPECT_FALSE (parseLine ("in.wav out.wav").options.keepLatency);
+}
+
 TEST (RenderOptions, DefaultsAndModes)
 {
     struct Case
@@ -117,7 +134,13 @@ TEST (RenderOptions, RejectsBadArgumentsWithAOneLineReason)
              Case { "a.wav", "missing OUTPUT" },
              Case { "a.wav b.wav c.wav", "unexpected argument 'c.wav'" },
              Case { "--demo out in.wav", "unexpected argument 'in.wav'" },
-             Case { "--demo out --set master_output=1", "cannot be combined with --set, --preset or --save-preset" },
+             Case { "--demo out --set master_output=1", "cannot be combined with --set, --at, --preset or --save-preset" },
+             Case { "--demo out --at 3:master_output=1", "cannot be combined" },
+             Case { "a.wav b.wav --at master_output=1", "--at needs BLOCK:ID=VALUE" },
+             Case { "a.wav b.wav --at -1:master_output=1", "--at needs BLOCK:ID=VALUE" },
+             Case { "a.wav b.wav --at 4:master_outptu=1", "did you mean 'master_output'?" },
+             Case { "a.wav b.wav --at 4:master_output=2", "outside the range" },
+             Case { "a.wav b.wav --keep-latency=1", "--keep-latency takes no value" },
              Case { "--demo out --preset p.zupreset", "cannot be combined" } })
     {
         const auto result = parseLine (line);

@@ -157,3 +157,13 @@ void HostedProcessor::process (juce::AudioBuffer<float>& buffer)
 {
     processor->processBlock (buffer, noMidi);
 }
+
+int HostedProcessor::reportedLatency() const
+{
+    return processor->getLatencySamples();
+}
+
+void HostedProcessor::automate (int index, float value)
+{
+    setValue (*processor, index, value);
+}

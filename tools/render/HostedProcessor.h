@@ -48,6 +48,13 @@ public:
     // Audio thread: a buffer of two channels, the input in the first one or two.
     void process (juce::AudioBuffer<float>& buffer);
 
+    // A parameter set between blocks from the rendering thread, as host
+    // automation arrives: the value in its own range, no type defaults.
+    void automate (int index, float value);
+
+    // The latency the plug-in reports after the blocks played so far.
+    int reportedLatency() const;
+
     // A glide that never ends would otherwise keep the render from starting.
     static constexpr int preRollBlockLimit = 256;
     static constexpr double preRollSecondsLimit = 30.0;

@@ -26,16 +26,20 @@ RenderStatus checkFiles (const RenderJob& job, const AudioInput& input)
 // block, the last block shorter, and writes every block as it comes out.
 // The file is read and written a run of blocks at a time: a read or write
 // per block costs more than a small effect does, and the blocks the
-// processor sees are the same either way.
+// processor sees are the same either way. With a latency to compensate, the
+// first that many samples that come out are dropped and as many more of
+// silence are played at the end, so the file lines up with the input and
+// keeps its length.
 RenderStatus renderBlocks (const RenderJob& job, juce::AudioFormatReader& reader, int inputChannels,
-                           juce::int64 tailSamples, HostedProcessor& host, AtomicAudioWriter& writer,
+                           juce::int64 tailSamples, int latency, HostedProcessor& host, AtomicAudioWriter& writer,
                            ConsoleReport& report)
 {
     const int blockSize = job.blockSize;
     const int blocksPerRun = std::max (1, 65536 / blockSize);
     const int runLength = blockSize * blocksPerRun;
     const juce::int64 inputLength = reader.lengthInSamples;
-    const juce::int64 totalLength = inputLength + tailSamples;
+    const juce::int64 totalLength = inputLength + tailSamples + latency;
+    juce::int64 toDrop = latency;
     juce::AudioBuffer<float> storage (outputChannels, runLength);
 
     for (juce::int64 position = 0; position < totalLength;)
@@ -58,15 +62,27 @@ RenderStatus renderBlocks (const RenderJob& job, juce::AudioFormatReader& reader
             // Made after the samples are in place: a buffer that was cleared
             // through its own API would flag itself silent and skip them.
             const int numSamples = std::min (blockSize, runSamples - start);
+            const auto blockNumber = (position + start) / blockSize;
+            for (const auto& timed : job.timedSettings)
+                if (timed.block == blockNumber)
+                    host.automate (timed.setting.index, timed.setting.value);
             juce::AudioBuffer<float> block (blockChannels, outputChannels, numSamples);
             host.process (block);
             report.progress ((double) (position + start + numSamples) / (double) totalLength);
         }
 
-        juce::AudioBuffer<float> run (channels, outputChannels, runSamples);
-        const auto status = writer.write (run, runSamples);
-        if (status.failed())
-            return status;
+        const int dropped = (int) std::min<juce::int64> (toDrop, runSamples);
+        toDrop -= dropped;
+        if (dropped < runSamples)
+        {
+            float* kept[outputChannels];
+            for (int channel = 0; channel < outputChannels; ++channel)
+                kept[channel] = channels[channel] + dropped;
+            juce::AudioBuffer<float> run (kept, outputChannels, runSamples - dropped);
+            const auto status = writer.write (run, runSamples - dropped);
+            if (status.failed())
+                return status;
+        }
 
         position += runSamples;
     }
@@ -84,10 +100,12 @@ RenderJob RenderJob::fromOptions (const RenderOptions::Options& options)
     if (options.savePresetPath.isNotEmpty())
         job.savePreset = FilePaths::resolve (options.savePresetPath);
     job.settings = options.settings;
+    job.timedSettings = options.timedSettings;
     job.blockSize = options.blockSize;
     job.tailSeconds = options.tailSeconds;
     job.bpm = options.bpm;
     job.format = options.format;
+    job.keepLatency = options.keepLatency;
     return job;
 }
 
@@ -133,10 +151,16 @@ RenderStatus renderFile (const RenderJob& job, ConsoleReport& report)
         report.warning ("the plug-in was still gliding after " + juce::String (preRoll.blocks)
                         + " blocks of silence; rendering anyway");
 
+    // The limiters' look-ahead as the plug-in reports it after the pre-roll,
+    // which is what a host that compensates delay would take off.
+    const int latency = job.keepLatency ? 0 : host.reportedLatency();
+    if (latency > 0)
+        report.note ("latency: " + juce::String (latency) + " samples compensated (--keep-latency writes them)");
+
     const auto tailSamples = (juce::int64) std::llround (job.tailSeconds * sampleRate);
     report.startProgress ("rendering " + job.output.getFileName(),
-                          (double) (reader.lengthInSamples + tailSamples) / sampleRate);
-    status = renderBlocks (job, reader, inputChannels, tailSamples, host, writer, report);
+                          (double) (reader.lengthInSamples + tailSamples + latency) / sampleRate);
+    status = renderBlocks (job, reader, inputChannels, tailSamples, latency, host, writer, report);
     report.finishProgress();
 
     return status.failed() ? status : writer.commit();

@@ -13,10 +13,12 @@ struct RenderJob
     juce::File preset;     // none when it is juce::File()
     juce::File savePreset; // written after the settings apply, when given
     std::vector<RenderOptions::ParameterSetting> settings;
+    std::vector<RenderOptions::TimedSetting> timedSettings; // applied while rendering
     int blockSize = 512;
     double tailSeconds = 0.0;
     double bpm = 0.0; // 0: no play head, as in a host without a transport
     RenderOptions::SampleFormat format = RenderOptions::SampleFormat::int24;
+    bool keepLatency = false; // write the limiters' delay instead of taking it off
 
     static RenderJob fromOptions (const RenderOptions::Options& options);
 };

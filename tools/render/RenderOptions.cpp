@@ -40,7 +40,7 @@ std::optional<SampleFormat> parseSampleFormat (const juce::String& text)
 
 bool takesValue (const juce::String& option)
 {
-    return option == "--set" || option == "--preset" || option == "--save-preset" || option == "--block"
+    return option == "--set" || option == "--at" || option == "--preset" || option == "--save-preset" || option == "--block"
         || option == "--tail" || option == "--bits" || option == "--demo" || option == "--bpm";
 }
 
@@ -53,6 +53,20 @@ juce::String applyOption (Options& options, const juce::String& option, const ju
         if (! result.ok())
             return result.error;
         options.settings.push_back (result.setting);
+        return {};
+    }
+
+    if (option == "--at")
+    {
+        // BLOCK:ID=VALUE, the block counted from 0 at the input's first sample.
+        const auto blockText = value.upToFirstOccurrenceOf (":", false, false).trim();
+        if (! value.containsChar (':') || blockText.isEmpty() || ! blockText.containsOnly ("0123456789")
+            || blockText.length() > 9)
+            return "--at needs BLOCK:ID=VALUE with a block number from 0 (got " + quoted (value) + ")";
+        const auto result = parseSetting (value.fromFirstOccurrenceOf (":", false, false));
+        if (! result.ok())
+            return result.error;
+        options.timedSettings.push_back ({ blockText.getIntValue(), result.setting });
         return {};
     }
 
@@ -125,8 +139,9 @@ juce::String checkPositionals (Options& options, const juce::StringArray& positi
     {
         if (! positionals.isEmpty())
             return "--demo writes its own files; unexpected argument " + quoted (positionals[0]);
-        if (! options.settings.empty() || options.presetPath.isNotEmpty() || options.savePresetPath.isNotEmpty())
-            return "--demo renders its own settings and cannot be combined with --set, --preset or --save-preset";
+        if (! options.settings.empty() || ! options.timedSettings.empty() || options.presetPath.isNotEmpty()
+            || options.savePresetPath.isNotEmpty())
+            return "--demo renders its own settings and cannot be combined with --set, --at, --preset or --save-preset";
         return {};
     }
 
@@ -222,7 +237,7 @@ ParseResult parse (const juce::StringArray& arguments)
         const int equals = argument.indexOfChar ('=');
         const auto option = equals > 0 ? argument.substring (0, equals) : argument;
 
-        if (option == "--help" || option == "--list-params" || option == "--quiet")
+        if (option == "--help" || option == "--list-params" || option == "--quiet" || option == "--keep-latency")
         {
             if (equals > 0)
             {
@@ -232,6 +247,7 @@ ParseResult parse (const juce::StringArray& arguments)
             help = help || option == "--help";
             listParams = listParams || option == "--list-params";
             options.quiet = options.quiet || option == "--quiet";
+            options.keepLatency = options.keepLatency || option == "--keep-latency";
             continue;
         }
 
@@ -289,6 +305,9 @@ juce::String usageText()
            "  --set ID=VALUE     set a parameter, in its own range (repeatable; see --list-params);\n"
            "                     a new effect type (<band>_fxslot1) first sets that band's knobs and\n"
            "                     buttons to the type's defaults, then the other --set values apply\n"
+           "  --at BLOCK:ID=VALUE set a parameter at the start of that block of the input (counted\n"
+           "                     from 0, in --block sizes) while rendering, as host automation does;\n"
+           "                     repeatable\n"
            "  --preset FILE      apply a .zupreset file before any --set values\n"
            "  --save-preset FILE write the resulting settings as a .zupreset file\n"
            "  --block N          block size in samples, 1 to 65536 (default 512)\n"
@@ -300,6 +319,8 @@ juce::String usageText()
            "  --list-params      print every parameter: index, ID, name, range, default\n"
            "  --demo OUTDIR      synthesise test material into OUTDIR and render it through a\n"
            "                     few contrasting settings\n"
+           "  --keep-latency     write the limiters' delay as it comes out; by default it is\n"
+           "                     taken off, so the output lines up with the input\n"
            "  --quiet            no notes, progress or warnings\n"
            "  --help             show this text\n"
            "\n"

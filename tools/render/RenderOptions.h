@@ -33,16 +33,25 @@ struct ParameterSetting
     float value = 0.0f;
 };
 
+// One "--at BLOCK:ID=VALUE": a setting applied at the start of that block of the input.
+struct TimedSetting
+{
+    int block = 0;
+    ParameterSetting setting;
+};
+
 struct Options
 {
     Mode mode = Mode::render;
     juce::String inputPath, outputPath, presetPath, savePresetPath, demoFolder;
     std::vector<ParameterSetting> settings;
+    std::vector<TimedSetting> timedSettings;
     int blockSize = 512;
     double tailSeconds = 0.0;
     double bpm = 0.0; // the tempo the play head reports; 0: no play head
     SampleFormat format = SampleFormat::int24;
     bool quiet = false;
+    bool keepLatency = false;
 };
 
 constexpr int minBlockSize = 1;

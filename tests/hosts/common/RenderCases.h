@@ -10,6 +10,9 @@ struct RenderCase
 {
     std::string name;
     std::vector<std::string> settings; // "id=value"
+    // Limiters that only delay: the renderer takes the delay off, so its
+    // output sounds like the defaults and a host's comes out that much later.
+    bool onlyDelays = false;
 };
 
 inline const std::vector<RenderCase>& renderCases()
@@ -27,6 +30,7 @@ inline const std::vector<RenderCase>& renderCases()
             "highband_output=0.35" } },
         { "master output, width and pan moved",
           { "master_output=0.8", "master_width=0.85", "master_pan=0.4" } },
+        { "low band and master limiters", { "lowband_limit=1", "master_limit=1" }, true },
     };
     return cases;
 }

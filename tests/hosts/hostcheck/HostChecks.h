@@ -56,3 +56,8 @@ void checkLatencyAndAlignment (HostCheckContext& context);
 
 // Renders of a few settings match zutriax-render's within 1e-6.
 void checkAgainstRenderer (HostCheckContext& context);
+
+// What a host shows: every parameter's text and typed value, the effect
+// types' named steps, the switches as toggles, the groups and the factory
+// programs.
+void checkTextsStepsGroupsAndPrograms (HostCheckContext& context);

@@ -72,6 +72,7 @@ int main (int argc, char* argv[])
     timed (log, "state", [&] { checkStateRoundTrip (context); });
     timed (log, "latency", [&] { checkLatencyAndAlignment (context); });
     timed (log, "renderer comparison", [&] { checkAgainstRenderer (context); });
+    timed (log, "texts and programs", [&] { checkTextsStepsGroupsAndPrograms (context); });
 
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     if (log.getFailures() > 0)

@@ -65,10 +65,15 @@ void checkParameters (HostCheckContext& context)
     }
 
     // VST3 keeps the table's order, so the checks above also cover it; the
-    // host's bypass switch is the table's Master Bypass, not one more.
+    // host's bypass switch is the table's Master Bypass, not one more, and the
+    // only parameter added is the program list's.
     if (context.plugin.getFormat() == PluginUnderTest::Format::vst3)
     {
-        context.log.expect (instance->getParameters().size() == (int) context.reference.size(),
+        // JUCE's VST3 wrapper adds one parameter of its own to choose the program.
+        int programChoosers = 0;
+        for (auto* parameter : instance->getParameters())
+            programChoosers += parameter->getName (64) == "Program" ? 1 : 0;
+        context.log.expect (instance->getParameters().size() == (int) context.reference.size() + std::min (programChoosers, 1),
                             "the VST3 host shows " + juce::String (instance->getParameters().size())
                                 + " parameters, the table has " + juce::String ((int) context.reference.size())
                                 + "; added by the format: " + describeExtras (instance->getParameters(), parameters));

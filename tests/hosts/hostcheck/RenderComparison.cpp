@@ -1,4 +1,5 @@
 #include "../common/FloatWav.h"
+#include "../common/LatencyCases.h"
 #include "../common/RenderCases.h"
 #include "HostChecks.h"
 #include "HostedProcessing.h"
@@ -77,7 +78,7 @@ void checkAgainstRenderer (HostCheckContext& context)
         // A comparison only means something if the settings change the sound.
         if (renderCase.settings.empty())
             defaultsReference = reference;
-        else
+        else if (! renderCase.onlyDelays)
             context.log.expect (largestDifference (reference, defaultsReference) > 1.0e-3,
                                 name + ": the renderer's output is the same as at the defaults");
 
@@ -98,15 +99,21 @@ void checkAgainstRenderer (HostCheckContext& context)
 
         auto io = HostedProcessing::toBuffer (signal);
         HostedProcessing::processInBlocks (*instance, io, blockSize);
-        instance->releaseResources();
+        HostedProcessing::pumpMessages (100);
 
+        // The renderer takes the latency off; this host does not compensate,
+        // so its output is late by what the plug-in reports.
+        const int latency = instance->getLatencySamples();
         int where = 0;
-        const double difference = largestDifference (HostedProcessing::toSignal (io), reference, &where);
+        const double difference = latency == 0 ? largestDifference (HostedProcessing::toSignal (io), reference, &where)
+                                               : differenceWhenDelayed (HostedProcessing::toSignal (io), reference, latency, latency);
+        context.log.expect (renderCase.onlyDelays == (latency > 0), name + ": the host reads a latency of " + juce::String (latency));
         context.log.expect (difference <= tolerance, name + ": hosted output differs from zutriax-render's by "
                                                          + describeDeviation (difference) + " at sample "
-                                                         + juce::String (where));
+                                                         + juce::String (where) + " (latency " + juce::String (latency) + ")");
+        instance->releaseResources();
         largestOverall = std::max (largestOverall, difference);
-        figures.add (name + ": " + describeDeviation (difference));
+        figures.add (name + ": " + describeDeviation (difference) + (latency > 0 ? " after " + juce::String (latency) + " samples" : ""));
     }
 
     context.log.summary ("against zutriax-render (2 s stereo at " + juce::String (sampleRate / 1000.0, 1)

@@ -2,6 +2,7 @@
 #include "../common/FloatWav.h"
 #include "../common/LatencyCases.h"
 #include "../common/RenderCases.h"
+#include "../common/TextCases.h"
 #include "Vst2Check.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ void checkVst2Parameters (const Vst2CheckContext& context)
            "the effect has " + std::to_string (effect.get()->numParams) + " parameters, the table "
                + std::to_string (context.reference.size()));
 
-    // JUCE hands out up to 32 characters of a name and 24 of a label (the
-    // label is the name again, shown after the value); hosts cut further.
+    // JUCE hands out up to 32 characters of a name and 24 of a label; the
+    // unit is part of each value's text, so no label is shown.
     int nameMismatches = 0, labelMismatches = 0, defaultMismatches = 0;
     for (const auto& expected : context.reference)
     {
@@ -95,7 +96,7 @@ void checkVst2Parameters (const Vst2CheckContext& context)
         if (! check (name == expected.name.substr (0, 32), where + ": name '" + name + "', the table says '" + expected.name + "'"))
             ++nameMismatches;
         const auto label = effect.getText (effGetParamLabel, expected.index);
-        if (! check (label == expected.name.substr (0, 24), where + ": label '" + label + "', expected '" + expected.name + "'"))
+        if (! check (label.empty(), where + ": label '" + label + "', expected none"))
             ++labelMismatches;
         const float value = effect.getParameter (expected.index);
         if (! check (std::abs (value - (float) expected.normalisedDefault()) <= 1.0e-6f,
@@ -324,13 +325,77 @@ void checkVst2AgainstRenderer (const Vst2CheckContext& context)
         play (effect, { std::vector<float> (preRollLength), std::vector<float> (preRollLength) }, blockSize);
         const auto output = play (effect, input, blockSize);
 
+        // The renderer takes the latency off; this host does not compensate.
+        const int latency = effect.get()->initialDelay;
         int where = 0;
-        const double deviation = largestDifference (output, reference, &where);
+        const double deviation = latency == 0 ? largestDifference (output, reference, &where)
+                                              : differenceWhenDelayed (output, reference, latency, latency);
+        check (renderCase.onlyDelays == (latency > 0), renderCase.name + ": the host reads a latency of " + std::to_string (latency));
         check (deviation <= renderTolerance, renderCase.name + ": output differs from zutriax-render's by "
-                                                 + describeDeviation (deviation) + " at sample " + std::to_string (where));
+                                                 + describeDeviation (deviation) + " at sample " + std::to_string (where)
+                                                 + " (latency " + std::to_string (latency) + ")");
         largestOverall = std::max (largestOverall, deviation);
         figures += (figures.empty() ? "" : "; ") + renderCase.name + ": " + describeDeviation (deviation);
     }
     std::printf ("[VST2] against zutriax-render (2 s stereo at 48.0 kHz, blocks of 512): max deviation %s [%s]\n",
                  describeDeviation (largestOverall).c_str(), figures.c_str());
+}
+
+void checkVst2TextsAndPrograms (const Vst2CheckContext& context)
+{
+    Vst2Effect effect (context.entry);
+    if (! check (effect.isValid(), "texts: no effect"))
+        return;
+
+    int textMismatches = 0;
+    for (const auto& c : textCases())
+    {
+        const int index = RendererReference::indexOf (context.reference, c.id);
+        effect.setParameter (index, c.normalised);
+        const auto shown = effect.getText (effGetParamDisplay, index);
+        if (! check (shown == c.text, c.id + " at " + std::to_string (c.normalised) + " shows '" + shown + "', expected '" + c.text + "'"))
+            ++textMismatches;
+    }
+
+    // Typed in: the value it names, or no change for nonsense.
+    int typedMismatches = 0;
+    for (const auto& c : typedCases())
+    {
+        const int index = RendererReference::indexOf (context.reference, c.id);
+        effect.setParameter (index, 0.5f);
+        std::string typed = c.typed;
+        effect.dispatch (effString2Parameter, index, 0, typed.data());
+        const float expected = c.normalised < 0.0f ? 0.5f : c.normalised;
+        if (! check (std::abs (effect.getParameter (index) - expected) <= 1.0e-5f,
+                     c.id + ": typing '" + c.typed + "' set " + std::to_string (effect.getParameter (index))
+                         + ", expected " + std::to_string (expected)))
+            ++typedMismatches;
+    }
+
+    // 1 + the factory bank, "Init" first, then "Category: Name".
+    const int programs = effect.get()->numPrograms;
+    check (programs >= 40, "the host lists " + std::to_string (programs) + " programs");
+    check (effect.getText (effGetProgramNameIndexed, 0) == "Init", "program 0 is not Init");
+    int unnamed = 0;
+    for (int i = 1; i < programs; ++i)
+        if (! check (effect.getText (effGetProgramNameIndexed, i).find (": ") != std::string::npos,
+                     "program " + std::to_string (i) + " is '" + effect.getText (effGetProgramNameIndexed, i) + "'"))
+            ++unnamed;
+
+    // Choosing one loads it and tells the host every value it changed.
+    const int output = RendererReference::indexOf (context.reference, "master_output");
+    effect.setParameter (output, 0.123f);
+    effect.clearHostMessages();
+    effect.dispatch (effSetProgram, 0, 1);
+    letPluginSettle (150);
+    const auto told = effect.getHostMessages();
+    check (effect.dispatch (effGetProgram) == 1, "the chosen program is not current");
+    check (effect.getParameter (output) != 0.123f, "choosing a program left master_output where it was");
+    check (told.automatedValues[(size_t) output] == effect.getParameter (output), "the host was not told the new master_output");
+
+    std::printf ("[VST2] texts: %zu values shown by effGetParamDisplay, %d mismatches; %zu typed (effString2Parameter),"
+                 " %d mismatches; %d programs (%s, %s, ...), %d without a category; program 1 loaded with %d values"
+                 " told to the host\n",
+                 textCases().size(), textMismatches, typedCases().size(), typedMismatches, programs, effect.getText (effGetProgramNameIndexed, 0).c_str(),
+                 effect.getText (effGetProgramNameIndexed, 1).c_str(), unnamed, told.automations);
 }

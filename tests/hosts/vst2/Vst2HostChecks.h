@@ -19,3 +19,4 @@ void checkVst2Automation (const Vst2CheckContext& context);
 void checkVst2ChunkRoundTrip (const Vst2CheckContext& context);
 void checkVst2LatencyAndAlignment (const Vst2CheckContext& context);
 void checkVst2AgainstRenderer (const Vst2CheckContext& context);
+void checkVst2TextsAndPrograms (const Vst2CheckContext& context);

@@ -151,3 +151,46 @@ void checkExtraChannels (CheckContext& context)
     const auto quiet = context.render (quietArguments);
     context.expect (quiet.exitCode == 0 && quiet.printed.isEmpty(), "--quiet still printed: " + quiet.printed);
 }
+
+// With every limiter on and nothing loud enough for them to act, the file
+// comes out as it would without them: the renderer takes the limiters'
+// look-ahead off, so nothing is late. --keep-latency writes the raw stream,
+// late by exactly that look-ahead (10 ms per limiter stage).
+void checkLimitersLineUp (CheckContext& context)
+{
+    const int length = (int) rate * 2;
+    auto input = TestAudio::sine (2, length, 110.0, 0.1f, rate);
+    for (const double frequency : { 700.0, 5100.0 })
+    {
+        const auto tone = TestAudio::sine (2, length, frequency, 0.08f, rate);
+        for (int channel = 0; channel < 2; ++channel)
+            input.addFrom (channel, 0, tone, channel, 0, length);
+    }
+    TestAudio::write (context.file ("tones.wav"), input, rate, TestAudio::float32);
+
+    const juce::StringArray everyLimiter { "--set", "lowband_limit=1", "--set", "midband_limit=1", "--set", "highband_limit=1",
+                                           "--set", "master_limit=1", "--bits", float32 };
+    const auto plain = renderAndRead (context, "tones.wav", "plain.wav", { "--bits", float32 });
+    const auto limited = renderAndRead (context, "tones.wav", "limited.wav", everyLimiter);
+    auto rawOptions = everyLimiter;
+    rawOptions.add ("--keep-latency");
+    const auto raw = renderAndRead (context, "tones.wav", "raw.wav", rawOptions);
+    if (! plain.ok || ! limited.ok || ! raw.ok)
+        return;
+
+    context.expect (limited.samples.getNumSamples() == length && raw.samples.getNumSamples() == length,
+                    "every render is as long as the input");
+    const int latency = 2 * (int) (0.01 * rate);
+    double aligned = 0.0, late = 0.0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = steadyStart (rate); i < length; ++i)
+        {
+            const double expected = plain.samples.getSample (channel, i);
+            aligned = std::max (aligned, std::abs ((double) limited.samples.getSample (channel, i) - expected));
+            late = std::max (late, (double) std::abs (raw.samples.getSample (channel, i) - plain.samples.getSample (channel, i - latency)));
+        }
+    context.expect (aligned <= 1.0e-6, "with every limiter on, the output is not the limiter-free output at lag 0"
+                                       " (largest difference " + juce::String (aligned) + ")");
+    context.expect (late <= 1.0e-6, "--keep-latency: the output is not the limiter-free output "
+                                    + juce::String (latency) + " samples late (largest difference " + juce::String (late) + ")");
+}

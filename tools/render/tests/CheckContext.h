@@ -28,6 +28,7 @@ void checkErrors (CheckContext&);
 void checkListings (CheckContext&);
 void checkOutputGain (CheckContext&);
 void checkBypassIdentical (CheckContext&);
+void checkLimitersLineUp (CheckContext&);
 void checkMonoInput (CheckContext&);
 void checkExtraChannels (CheckContext&);
 void checkProgress (CheckContext&);

@@ -28,6 +28,7 @@ int main (int argc, char* argv[])
         { "listings", checkListings },
         { "output-gain", checkOutputGain },
         { "bypass-identical", checkBypassIdentical },
+        { "limiters-line-up", checkLimitersLineUp },
         { "mono-input", checkMonoInput },
         { "extra-channels", checkExtraChannels },
         { "progress", checkProgress },
