@@ -53,9 +53,6 @@ public:
     // other bands to match. Any thread: whether the switch is on.
     bool isLimiterSwitchedOn() const noexcept { return limitOn.load(); }
     int getLimiterLookAhead() const noexcept { return limiter->getLookAhead(); }
-    // Audio thread: whether the last block left the band delayed by the
-    // look-ahead (fully or in a fade).
-    bool delayedLastBlock() const noexcept { return ! lookAheadFade.isFullyOff(); }
 
     // Band input and output: -24 dB to +24 dB with a cubic taper, 0 dB at 0.5.
     static float bandGainFor (float knob) noexcept;
