@@ -2,6 +2,7 @@
 
 #include "dsp/FastSqrt.h"
 #include "dsp/RampedValue.h"
+#include "dsp/SampleRamp.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
@@ -9,21 +10,29 @@
 // The D/W knob of the distortion, dynamics and modulation effects: an
 // equal-power crossfade on the fastSqrt law, so the centre position is 0.75
 // on each side.
-// The dry gain steps once per block along a 0.0004 s ramp; the wet gain
-// (with any make-up gain folded in) fades sample by sample across each block
-// from where the previous block ended, so moving D/W or Gain never clicks.
-// Effects that fuse the mix into their own sample loop take the block's gains
-// from nextBlock; the others let blend apply them.
+// Both gains (the wet one with any make-up gain folded in) move sample by
+// sample along straight ramps of fadeSeconds, whatever the block size, so
+// moving D/W or Gain leaves no step and no staircase. Effects that fuse the
+// mix into their own sample loop take the block's gains from nextFade; the
+// others let blend apply them. nextBlock keeps the older law (the dry gain
+// stepped once per block along a 0.0004 s ramp, the wet faded across one
+// block) for the loops that take one dry gain per block.
 class WetDryBlend
 {
 public:
     static constexpr double dryRampSeconds = 0.0004;
+    // Short enough to follow a knob at once, long enough that a jump end to
+    // end of D/W, or of a make-up gain, stays far under hearing as a click.
+    static constexpr double fadeSeconds = 0.01;
 
     struct BlockGains
     {
-        float dry;      // one value for the whole block
+        float dry;      // dry gain of the block's first sample
         float wetStart; // wet gain of the block's first sample
         float wetStep;  // added after each sample
+        float dryStep = 0.0f; // added after each sample (nextFade only)
+
+        bool rest() const noexcept { return wetStep == 0.0f && dryStep == 0.0f; }
     };
 
     // A new blend is fully wet with the dry gain at 0; the editor's D/W follows.
@@ -31,9 +40,10 @@ public:
 
     // A blend that starts elsewhere, with its wet fade resting at the start gain.
     WetDryBlend (float sampleRate, float startDryGain, float startWetGain) noexcept
-        : wetGain (startWetGain), lastWetGain (startWetGain)
+        : wetGain (startWetGain), lastWetGain (startWetGain), wetFade (startWetGain)
     {
         dryGain.setValue (startDryGain);
+        dryFade.setValue (startDryGain);
         setSampleRate (sampleRate);
     }
 
@@ -44,21 +54,36 @@ public:
         setWetGain (fastSqrt (knob));
     }
 
-    void setDryTarget (float gain) noexcept { dryGain.setValue (gain); }
+    void setDryTarget (float gain) noexcept
+    {
+        dryGain.setValue (gain);
+        dryFade.setValue (gain);
+    }
     void setWetGain (float gain) noexcept { wetGain.store (gain, std::memory_order_relaxed); }
 
-    // Prepare time: the dry ramp takes the new length and jumps to its target.
-    void setSampleRate (double sampleRate) noexcept { dryGain.reset (sampleRate, dryRampSeconds); }
+    // Prepare time: the dry gain takes the new ramp length and jumps to its
+    // target; the wet gain jumps to where its fade was heading.
+    void setSampleRate (double sampleRate) noexcept
+    {
+        dryGain.reset (sampleRate, dryRampSeconds);
+        dryFade.reset (sampleRate, fadeSeconds);
+        wetFade.reset (sampleRate, fadeSeconds);
+    }
 
     // Back to fully wet with no wet fade pending.
     void resetToWet() noexcept
     {
-        lastWetGain = 1.0f;
+        setLastWetGain (1.0f);
         setMix (1.0f);
     }
 
     // Audio thread: where the next block's wet fade starts.
-    void setLastWetGain (float gain) noexcept { lastWetGain = gain; }
+    void setLastWetGain (float gain) noexcept
+    {
+        lastWetGain = gain;
+        wetFade.setValue (gain);
+        wetFade.jumpToTarget();
+    }
 
     // Audio thread, once per block of numSamples > 0: steps the dry ramp and
     // moves the wet fade on to wetGain * makeUp.
@@ -70,13 +95,23 @@ public:
         return gains;
     }
 
+    // Audio thread, once per block of numSamples > 0: both gains' straight
+    // pieces for this block, the wet one heading for wetGain * makeUp.
+    BlockGains nextFade (int numSamples, float makeUp) noexcept
+    {
+        wetFade.setValue (wetGain.load (std::memory_order_relaxed) * makeUp);
+        const auto dry = dryFade.nextBlock (numSamples);
+        const auto wet = wetFade.nextBlock (numSamples);
+        return { dry.start, wet.start, wet.step, dry.step };
+    }
+
     // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
     // for one or two channels that share the fade and the dry step.
     // One pass per channel, with the same roundings as scaling the wet, the
     // output, and adding them in passes of their own. The wet is left as it is.
     void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
     {
-        const BlockGains gains = nextBlock (numSamples, makeUp);
+        const BlockGains gains = nextFade (numSamples, makeUp);
         for (int channel = 0; channel < numChannels; ++channel)
             blendChannel (output[channel], wet[channel], numSamples, gains);
     }
@@ -93,30 +128,39 @@ public:
         if (dryGain.isSmoothing())
             dryGain.getNextValue();
         lastWetGain = wetGain.load (std::memory_order_relaxed) * makeUp;
+        dryFade.jumpToTarget();
+        wetFade.setValue (lastWetGain);
+        wetFade.jumpToTarget();
     }
 
 private:
     static void blendChannel (float* output, const float* wet, int numSamples, const BlockGains& gains) noexcept
     {
-        const float dry = gains.dry;
-        // A resting wet gain lets the loop run four or eight samples at a
-        // time; a fading one is added up sample by sample, as fades always are.
-        if (gains.wetStep == 0.0f)
+        // Resting gains let the loop run four or eight samples at a time;
+        // fading ones are added up sample by sample, as fades always are.
+        if (gains.rest())
         {
+            const float dry = gains.dry;
             const float wetGain = gains.wetStart;
             for (int i = 0; i < numSamples; ++i)
                 output[i] = output[i] * dry + wet[i] * wetGain;
             return;
         }
+        float dry = gains.dry;
         float wetGain = gains.wetStart;
         for (int i = 0; i < numSamples; ++i)
         {
             output[i] = output[i] * dry + wet[i] * wetGain;
+            dry += gains.dryStep;
             wetGain += gains.wetStep;
         }
     }
 
+    // The block-stepped law of nextBlock.
     RampedValue dryGain { 0.0f };
     std::atomic<float> wetGain { 1.0f };
     float lastWetGain = 1.0f;
+    // The per-sample law of nextFade and blend.
+    SampleRamp dryFade { 0.0f };
+    SampleRamp wetFade { 1.0f };
 };

@@ -17,9 +17,9 @@ std::vector<float> signal (int numSamples, float scale)
 }
 } // namespace
 
-// The blend gives the bits of its separate passes: the wet faded sample by
-// sample, the output scaled by the block's dry gain, then the two added.
-// After a moved D/W knob the block fades; once the fade has landed it does not.
+// The blend gives the bits of its separate passes: the wet and the output
+// each faded sample by sample, then the two added. After a moved D/W knob
+// the block fades; once the fade has landed it does not.
 TEST (WetDryBlend, GivesTheBitsOfFadingTheWetScalingTheDryAndAddingThem)
 {
     struct Case
@@ -38,8 +38,8 @@ TEST (WetDryBlend, GivesTheBitsOfFadingTheWetScalingTheDryAndAddingThem)
         const float makeUp = 1.7f;
         if (! c.moveKnob) // a block that lands the fade first
         {
-            blend.nextBlock (64, makeUp);
-            reference.nextBlock (64, makeUp);
+            blend.nextFade (480, makeUp);
+            reference.nextFade (480, makeUp);
         }
 
         std::vector<std::vector<float>> outputs, wets;
@@ -49,17 +49,19 @@ TEST (WetDryBlend, GivesTheBitsOfFadingTheWetScalingTheDryAndAddingThem)
             wets.push_back (signal (c.numSamples, -0.6f - (float) channel));
         }
         auto expected = outputs;
-        const auto gains = reference.nextBlock (c.numSamples, makeUp);
+        const auto gains = reference.nextFade (c.numSamples, makeUp);
         ASSERT_EQ (gains.wetStep != 0.0f, c.moveKnob);
+        ASSERT_EQ (gains.dryStep != 0.0f, c.moveKnob);
         for (int channel = 0; channel < c.numChannels; ++channel)
         {
-            float wetGain = gains.wetStart;
+            float wetGain = gains.wetStart, dryGain = gains.dry;
             for (size_t i = 0; i < (size_t) c.numSamples; ++i)
             {
                 const float wet = wets[(size_t) channel][i] * wetGain;
-                const float dry = expected[(size_t) channel][i] * gains.dry;
+                const float dry = expected[(size_t) channel][i] * dryGain;
                 expected[(size_t) channel][i] = dry + wet;
                 wetGain += gains.wetStep;
+                dryGain += gains.dryStep;
             }
         }
 
