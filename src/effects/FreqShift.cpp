@@ -128,7 +128,7 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
     const float* rightCarrier = right.carrierSignal.data();
     float* leftFed = left.feedbackSignal.data();
     float* rightFed = right.feedbackSignal.data();
-    const float dry = gains.dry;
+    float dry = gains.dry;
     float wetGain = gains.wetStart;
 
     // All four sections in one vector: the first ones of both sides in the
@@ -156,6 +156,7 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
         }
         pair.leftSamples[at] = pair.leftSamples[at] * dry + leftWet * wetGain;
         pair.rightSamples[at] = pair.rightSamples[at] * dry + rightWet * wetGain;
+        dry += gains.dryStep;
         wetGain += gains.wetStep;
     };
 
@@ -254,7 +255,7 @@ void ZuFreqShifterProcessor::renderBlock (float* leftSamples, float* rightSample
     if (! enabled.load (std::memory_order_relaxed))
         return;
 
-    const auto gains = mix.nextBlock (numSamples);
+    const auto gains = mix.nextFade (numSamples);
     FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
                                 feedback, gains);
 }

@@ -245,7 +245,7 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float mainShare = AllpassFracDelay::linearShareAtSpeed (std::abs (a) * (float) leftRing.getLength() / sampleRate);
     const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) leftRing.getLength() / sampleRate);
 
-    const auto gains = mix.nextBlock (numSamples);
+    const auto gains = mix.nextFade (numSamples);
     if (offsetActive)
         render<true> (left, right, numSamples, gains, mainShare, offsetShare);
     else
@@ -298,7 +298,7 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
 {
     const float ringSpan = (float) leftRing.getLength();
     const int ringLength = leftRing.getLength();
-    const float dry = gains.dry;
+    float dry = gains.dry;
     float wetGain = gains.wetStart;
 
     VoicePlaces mainPlaces, offsetPlaces;
@@ -330,6 +330,7 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
 
             leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
             rightOut[i] = rightOut[i] * dry + wetRight * wetGain;
+            dry += gains.dryStep;
             wetGain += gains.wetStep;
         }
     }
