@@ -12,6 +12,7 @@
 namespace
 {
 constexpr double pitchShiftRampSeconds = 0.0004; // stepped once per block: 17 blocks at 44.1 kHz
+constexpr double handOverSeconds = 0.01;
 
 // Frequency ratio of a voice shifted by amount (0.001 to 1). Upwards the shift
 // reaches an octave, downwards an octave too (a ratio of 0.5); Detune narrows
@@ -142,6 +143,9 @@ void PitchShiftEngine::setSampleRate (float newSampleRate)
     leftTap1 = leftTap2 = rightTap1 = rightTap2 = 0.0f;
     mainRamp.setSampleRate (sampleRate);
     offsetRamp.setSampleRate (sampleRate);
+    handOverSamples = std::max (1, (int) (handOverSeconds * sampleRate));
+    handOverDone = 0;
+    offsetVoiceRunning = false;
     jumpRampsToTargets();
 }
 
@@ -192,8 +196,24 @@ void PitchShiftEngine::ShiftRamp::setRate (float newRate) noexcept
     if (newRate == rate)
         return;
     rate = newRate;
+    // A sweep that turns round mirrors its phase, so both taps keep their
+    // places and only their direction changes (a phase of 0 is where a
+    // new voice starts, and stays there).
+    if ((newRate >= 0.0f) != rising)
+    {
+        const float phase = position.getPhase();
+        position.setPhase (phase > 0.0f ? 1.0f - phase : 0.0f);
+    }
     rising = newRate >= 0.0f;
     increment = std::abs (newRate) / sampleRate;
+}
+
+void PitchShiftEngine::ShiftRamp::follow (const ShiftRamp& other) noexcept
+{
+    rate = other.rate;
+    rising = other.rising;
+    increment = other.increment;
+    position.setPhase (other.position.getPhase());
 }
 
 void PitchShiftEngine::ShiftRamp::setSampleRate (float newSampleRate) noexcept
@@ -235,7 +255,8 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float b = offsetRate.getNextValue();
 
     mainRamp.setRate (a);
-    if (offsetActive)
+    followOffsetSwitch (offsetActive);
+    if (offsetVoiceRunning)
         offsetRamp.setRate (b);
 
     // A voice's read moves through the ring at |ratio - 1| samples per
@@ -246,10 +267,32 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) leftRing.getLength() / sampleRate);
 
     const auto gains = mix.nextFade (numSamples);
-    if (offsetActive)
-        render<true> (left, right, numSamples, gains, mainShare, offsetShare);
+    if (! offsetVoiceRunning)
+        render<false, false> (left, right, numSamples, gains, mainShare, offsetShare);
+    else if (offsetActive)
+        render<true, false> (left, right, numSamples, gains, mainShare, offsetShare);
     else
-        render<false> (left, right, numSamples, gains, mainShare, offsetShare);
+        render<true, true> (left, right, numSamples, gains, mainShare, offsetShare);
+}
+
+void PitchShiftEngine::followOffsetSwitch (bool offsetActive) noexcept
+{
+    if (offsetActive)
+    {
+        if (! offsetVoiceRunning)
+            offsetRamp.follow (mainRamp);
+        offsetVoiceRunning = true;
+        handOverDone = 0;
+        return;
+    }
+    if (offsetVoiceRunning && handOverDone >= handOverSamples)
+    {
+        // Handed over: the main voice's taps go on with the memories they read into.
+        offsetVoiceRunning = false;
+        handOverDone = 0;
+        rightTap1 = handOverTap1;
+        rightTap2 = handOverTap2;
+    }
 }
 
 // Where one voice pair reads for a chunk: its ramp, its fades, and the
@@ -292,10 +335,13 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
 
 // Chunk by chunk: first every read place, then the reads themselves, whose
 // interpolator memories are the only serial part.
-template <bool offsetVoice>
+template <bool offsetVoice, bool handingOver>
 void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
                                float mainShare, float offsetShare) noexcept
 {
+    const float handOverStep = 1.0f / (float) handOverSamples;
+    float handOver = (float) handOverDone * handOverStep;
+    float h1 = handOverTap1, h2 = handOverTap2;
     const float ringSpan = (float) leftRing.getLength();
     const int ringLength = leftRing.getLength();
     float dry = gains.dry;
@@ -324,8 +370,16 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
             const float wetLeft = m.firstWindow[i] * leftCursor.readPlaced (m.firstWhole[i], m.firstEta[i], mainShare, l1)
                                   + m.secondWindow[i] * leftCursor.readPlaced (m.secondWhole[i], m.secondEta[i], mainShare, l2);
             leftCursor.write (leftOut[i]);
-            const float wetRight = o.firstWindow[i] * rightCursor.readPlaced (o.firstWhole[i], o.firstEta[i], rightShare, r1)
-                                   + o.secondWindow[i] * rightCursor.readPlaced (o.secondWhole[i], o.secondEta[i], rightShare, r2);
+            float wetRight = o.firstWindow[i] * rightCursor.readPlaced (o.firstWhole[i], o.firstEta[i], rightShare, r1)
+                             + o.secondWindow[i] * rightCursor.readPlaced (o.secondWhole[i], o.secondEta[i], rightShare, r2);
+            if constexpr (handingOver)
+            {
+                const float mainRight = m.firstWindow[i] * rightCursor.readPlaced (m.firstWhole[i], m.firstEta[i], 1.0f, h1)
+                                        + m.secondWindow[i] * rightCursor.readPlaced (m.secondWhole[i], m.secondEta[i], 1.0f, h2);
+                const float share = std::min (handOver, 1.0f);
+                wetRight += share * (mainRight - wetRight);
+                handOver += handOverStep;
+            }
             rightCursor.write (rightOut[i]);
 
             leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
@@ -341,6 +395,12 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
     leftTap2 = l2;
     rightTap1 = r1;
     rightTap2 = r2;
+    if constexpr (handingOver)
+    {
+        handOverTap1 = h1;
+        handOverTap2 = h2;
+        handOverDone = std::min (handOverSamples, handOverDone + numSamples);
+    }
 }
 
 ZuPitchShifterProcessor::ZuPitchShifterProcessor()
