@@ -8,6 +8,7 @@ namespace
 constexpr int freqShiftInitialScratchSize = 4096;
 constexpr float defaultShiftKnob = 0.3f;
 constexpr double freqShiftRampSeconds = 0.0004;
+constexpr double switchSeconds = 0.01;
 // The in-phase product twice over (the sum and difference sidebands of a
 // quadrature pair add up to it), then the voice's fixed level of 1.2.
 constexpr float freqShiftWetLevel = 2.0f * 1.2f;
@@ -200,17 +201,23 @@ void ZuFreqShifterProcessor::initialise()
     enabled.store (false, std::memory_order_relaxed);
     feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
     carrierOffset.store (0.0f, std::memory_order_relaxed);
+    shifterShare.setValue (0.0f);
+    shifterShare.reset (stageSampleRate, switchSeconds);
+    untouched.setSize (2, freqShiftInitialScratchSize);
 }
 
 void ZuFreqShifterProcessor::sampleRateChanged()
 {
     feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
+    shifterShare.reset (stageSampleRate, switchSeconds);
     left->setSampleRate (stageSampleRate);
     right->setSampleRate (stageSampleRate);
 }
 
 void ZuFreqShifterProcessor::blockLengthChanged (int numSamples)
 {
+    if (numSamples > untouched.getNumSamples())
+        untouched.setSize (2, numSamples);
     left->prepareBlockLength (numSamples);
     right->prepareBlockLength (numSamples);
 }
@@ -241,6 +248,7 @@ void ZuFreqShifterProcessor::reset()
     // vanishing but positive amount, as the knob at 0 would give.
     enabled.store (false, std::memory_order_relaxed);
     mix.setGainLevel (1.0f);
+    restartUnheard();
     mix.setLastWetGain (1.0f);
     mix.setMixKnob (1.0f);
     feedbackAmount.setValue (fastSqrt (0.0f) * 0.5f);
@@ -252,10 +260,32 @@ void ZuFreqShifterProcessor::reset()
 void ZuFreqShifterProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
     const float feedback = feedbackAmount.getNextValue();
-    if (! enabled.load (std::memory_order_relaxed))
+    shifterShare.setValue (enabled.load (std::memory_order_relaxed) ? 1.0f : 0.0f);
+    if (isFirstBlock())
+        shifterShare.jumpToTarget();
+    const auto share = shifterShare.nextBlock (numSamples);
+    if (share.rests() && share.start == 0.0f)
         return;
 
     const auto gains = mix.nextFade (numSamples);
+    if (share.rests())
+    {
+        FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
+                                    feedback, gains);
+        return;
+    }
+
+    // Switching on or off: the shifter runs, and the output crossfades
+    // between the input it had and what it gives.
+    float* const samples[] = { leftSamples, rightSamples };
+    for (int channel = 0; channel < 2; ++channel)
+        untouched.copyFrom (channel, 0, samples[channel], numSamples);
     FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
                                 feedback, gains);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        float* input = untouched.getWritePointer (channel);
+        applyLinearCrossfade (input, samples[channel], numSamples, share.start, share.step);
+        juce::FloatVectorOperations::copy (samples[channel], input, numSamples);
+    }
 }

@@ -80,6 +80,10 @@ private:
     void blockLengthChanged (int numSamples) override;
 
     std::atomic<bool> enabled { false };
+    // How much of the shifter is heard: Shift to and from 0 crossfades
+    // between it and the untouched input.
+    SampleRamp shifterShare { 0.0f };
+    juce::AudioBuffer<float> untouched { 2, 0 };
     std::atomic<float> carrierOffset { 0.0f }; // cycles, 0 to 0.5
     RampedValue feedbackAmount { 0.0f };
     std::unique_ptr<FreqShiftCore> left, right;

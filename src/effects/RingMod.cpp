@@ -51,6 +51,7 @@ void ZuRingModProcessor::reset()
 {
     carrierShape.setValue (1.0f);
     mix.setGainLevel (1.0f);
+    restartUnheard();
     mix.setLastWetGain (startMixGain);
     mix.setMixKnob (0.5f);
     phasor.setRateKnob (ringModDefaultRateKnob);
@@ -61,6 +62,8 @@ void ZuRingModProcessor::reset()
 void ZuRingModProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
     const auto gains = mix.nextFade (numSamples);
+    if (isFirstBlock())
+        carrierShape.jumpToTarget();
     const auto shape = carrierShape.nextBlock (numSamples);
     modulate (leftSamples, phases.left, numSamples, gains, shape);
     modulate (rightSamples, phases.right, numSamples, gains, shape);
