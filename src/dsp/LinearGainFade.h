@@ -20,17 +20,3 @@ inline void applyLinearGainFade (float* data, int numSamples, float startGain, f
         gain += step;
     }
 }
-
-// A switch between two versions of one signal without a click: data moves
-// from what it holds to incoming along a straight share, startShare at the
-// first sample and step more each next one. Audio thread.
-inline void applyLinearCrossfade (float* data, const float* incoming, int numSamples, float startShare,
-                                  float step) noexcept
-{
-    float share = startShare;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        data[i] += share * (incoming[i] - data[i]);
-        share += step;
-    }
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "dsp/LinearGainFade.h"
-
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
 #include <atomic>
@@ -12,21 +10,25 @@
 // step nor a staircase at block edges. The target crosses threads as one
 // atomic float; the ramp itself belongs to the audio thread.
 //
-// Each block gets one straight piece of the line (its first sample's value
-// and the step after each sample), so sample loops only add. A ramp whose
-// end falls inside a block is stretched to end with that block, as the
-// block-wise fades do, and the next block starts exactly on the target: at
-// rest the value is the target itself, with the bits a plain gain has.
+// Each block gets its piece of the line: the first sample's value, the step
+// added after each sample while the ramp runs, and the target it holds from
+// the ramp's last sample on. The ramp carries on from the very value the
+// sample loops reach, so however a host cuts the stream into blocks, every
+// sample gets the same bits. At rest the value is the target itself, with
+// the bits a plain gain has.
 class SampleRamp
 {
 public:
     struct Piece
     {
-        float start; // value at the block's first sample
-        float step;  // added after each sample; 0 at rest
+        float start;  // value at the block's first sample
+        float step;   // added after each sample while the ramp runs
+        int length;   // samples of the block the ramp runs for; 0 at rest
+        float end;    // the target, held from sample `length` on
 
-        bool rests() const noexcept { return step == 0.0f; }
-        float valueAt (int sample) const noexcept { return start + step * (float) sample; }
+        bool rests() const noexcept { return length == 0; }
+        // The value after `value`, which was that of the block's sample i.
+        float after (float value, int i) const noexcept { return i + 1 < length ? value + step : end; }
     };
 
     explicit SampleRamp (float initialValue = 0.0f) noexcept
@@ -60,13 +62,18 @@ public:
         {
             heading = newTarget;
             remaining = rampSamples;
+            step = (heading - current) / (float) rampSamples;
         }
         if (remaining <= 0)
-            return { current, 0.0f };
+            return { current, 0.0f, 0, current };
 
-        const Piece piece { current, (heading - current) / (float) std::max (remaining, numSamples) };
+        const Piece piece { current, step, std::min (remaining, numSamples), heading };
+        if (remaining > numSamples)
+            for (int i = 0; i < numSamples; ++i)
+                current += step;
+        else
+            current = heading;
         remaining -= numSamples;
-        current = remaining <= 0 ? heading : current + piece.step * (float) numSamples;
         return piece;
     }
 
@@ -88,11 +95,34 @@ public:
             if (data == nullptr)
                 continue;
             if (! piece.rests())
-                applyLinearGainFade (data, numSamples, piece.start, piece.step);
+            {
+                float gain = piece.start;
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    data[i] *= gain;
+                    gain = piece.after (gain, i);
+                }
+            }
             else if (piece.start == 0.0f)
+            {
                 juce::FloatVectorOperations::clear (data, numSamples);
+            }
             else if (piece.start != 1.0f)
+            {
                 juce::FloatVectorOperations::multiply (data, piece.start, numSamples);
+            }
+        }
+    }
+
+    // A switch between two versions of one signal without a click: data
+    // moves towards incoming by the share this piece gives each sample.
+    static void crossfade (float* data, const float* incoming, int numSamples, const Piece& share) noexcept
+    {
+        float amount = share.start;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            data[i] += amount * (incoming[i] - data[i]);
+            amount = share.after (amount, i);
         }
     }
 
@@ -100,6 +130,7 @@ private:
     std::atomic<float> target;
     float current;  // value at the next block's first sample
     float heading;  // the target the ramp runs to
+    float step = 0.0f;
     int remaining = 0;
     int rampSamples = 1;
 };

@@ -14,9 +14,9 @@
 // sample along straight ramps of fadeSeconds, whatever the block size, so
 // moving D/W or Gain leaves no step and no staircase. Effects that fuse the
 // mix into their own sample loop take the block's gains from nextFade; the
-// others let blend apply them. nextBlock keeps the older law (the dry gain
-// stepped once per block along a 0.0004 s ramp, the wet faded across one
-// block) for the loops that take one dry gain per block.
+// others let blendSmoothly apply them. nextBlock and blend keep the older
+// law (the dry gain stepped once per block along a 0.0004 s ramp, the wet
+// faded across one block) for the effects still built on it.
 class WetDryBlend
 {
 public:
@@ -27,12 +27,17 @@ public:
 
     struct BlockGains
     {
-        float dry;      // dry gain of the block's first sample
+        float dry;      // one value for the whole block
         float wetStart; // wet gain of the block's first sample
         float wetStep;  // added after each sample
-        float dryStep = 0.0f; // added after each sample (nextFade only)
+    };
 
-        bool rest() const noexcept { return wetStep == 0.0f && dryStep == 0.0f; }
+    // Both gains' pieces of their per-sample ramps for one block.
+    struct Fade
+    {
+        SampleRamp::Piece dry, wet;
+
+        bool rests() const noexcept { return dry.rests() && wet.rests(); }
     };
 
     // A new blend is fully wet with the dry gain at 0; the editor's D/W follows.
@@ -97,21 +102,21 @@ public:
 
     // Audio thread, once per block of numSamples > 0: both gains' straight
     // pieces for this block, the wet one heading for wetGain * makeUp.
-    BlockGains nextFade (int numSamples, float makeUp) noexcept
+    Fade nextFade (int numSamples, float makeUp) noexcept
     {
         wetFade.setValue (wetGain.load (std::memory_order_relaxed) * makeUp);
         const auto dry = dryFade.nextBlock (numSamples);
-        const auto wet = wetFade.nextBlock (numSamples);
-        return { dry.start, wet.start, wet.step, dry.step };
+        return { dry, wetFade.nextBlock (numSamples) };
     }
 
     // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
-    // for one or two channels that share the fade and the dry step.
+    // for one or two channels that share the fade and the dry step, on the
+    // block-stepped law of nextBlock.
     // One pass per channel, with the same roundings as scaling the wet, the
     // output, and adding them in passes of their own. The wet is left as it is.
     void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
     {
-        const BlockGains gains = nextFade (numSamples, makeUp);
+        const BlockGains gains = nextBlock (numSamples, makeUp);
         for (int channel = 0; channel < numChannels; ++channel)
             blendChannel (output[channel], wet[channel], numSamples, gains);
     }
@@ -119,6 +124,19 @@ public:
     void blend (float* output, float* wet, int numSamples, float makeUp) noexcept
     {
         blend (&output, &wet, 1, numSamples, makeUp);
+    }
+
+    // The same on the per-sample law of nextFade; at rest the bits are blend's.
+    void blendSmoothly (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
+    {
+        const Fade fade = nextFade (numSamples, makeUp);
+        for (int channel = 0; channel < numChannels; ++channel)
+            blendChannel (output[channel], wet[channel], numSamples, fade);
+    }
+
+    void blendSmoothly (float* output, float* wet, int numSamples, float makeUp) noexcept
+    {
+        blendSmoothly (&output, &wet, 1, numSamples, makeUp);
     }
 
     // A block the effect leaves untouched (silence) still moves the dry ramp
@@ -136,24 +154,42 @@ public:
 private:
     static void blendChannel (float* output, const float* wet, int numSamples, const BlockGains& gains) noexcept
     {
-        // Resting gains let the loop run four or eight samples at a time;
-        // fading ones are added up sample by sample, as fades always are.
-        if (gains.rest())
+        const float dry = gains.dry;
+        // A resting wet gain lets the loop run four or eight samples at a
+        // time; a fading one is added up sample by sample, as fades always are.
+        if (gains.wetStep == 0.0f)
         {
-            const float dry = gains.dry;
-            const float wetGain = gains.wetStart;
-            for (int i = 0; i < numSamples; ++i)
-                output[i] = output[i] * dry + wet[i] * wetGain;
+            restingBlend (output, wet, numSamples, dry, gains.wetStart);
             return;
         }
-        float dry = gains.dry;
         float wetGain = gains.wetStart;
         for (int i = 0; i < numSamples; ++i)
         {
             output[i] = output[i] * dry + wet[i] * wetGain;
-            dry += gains.dryStep;
             wetGain += gains.wetStep;
         }
+    }
+
+    static void blendChannel (float* output, const float* wet, int numSamples, const Fade& fade) noexcept
+    {
+        if (fade.rests())
+        {
+            restingBlend (output, wet, numSamples, fade.dry.start, fade.wet.start);
+            return;
+        }
+        float dry = fade.dry.start, wetGain = fade.wet.start;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            output[i] = output[i] * dry + wet[i] * wetGain;
+            dry = fade.dry.after (dry, i);
+            wetGain = fade.wet.after (wetGain, i);
+        }
+    }
+
+    static void restingBlend (float* output, const float* wet, int numSamples, float dry, float wetGain) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = output[i] * dry + wet[i] * wetGain;
     }
 
     // The block-stepped law of nextBlock.

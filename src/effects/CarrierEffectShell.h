@@ -141,7 +141,7 @@ private:
         {
             const float right = leftPhases[(size_t) i] + shift;
             rightPhases[(size_t) i] = right > 1.0f ? right - 1.0f : right;
-            shift += glide.step;
+            shift = glide.after (shift, i);
         }
         return { leftPhases.data(), rightPhases.data() };
     }

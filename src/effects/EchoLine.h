@@ -147,9 +147,9 @@ public:
         feedbackFade.jumpTo (feedbackGain);
         const float end = limitLoopGain (feedbackGain * dip);
         if (from == feedbackGain)
-            return { end, 0.0f };
+            return { end, 0.0f, 0, end };
         const float start = limitLoopGain (from * dip);
-        return { start, (end - start) / (float) numSamples };
+        return { start, (end - start) / (float) numSamples, numSamples, end };
     }
 
     // Feedback at 1 would not hold the repeats steady: the DC blocker lifts the

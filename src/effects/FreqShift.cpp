@@ -56,7 +56,7 @@ void FreqShiftCore::prepareBlockLength (int numSamples)
 
 void FreqShiftCore::processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
                                  const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
-                                 const SpectralMix::BlockGains& gains) noexcept
+                                 const SpectralMix::Fade& gains) noexcept
 {
     const Pair pair { left, right, leftSamples, rightSamples, leftPhases, rightPhases };
     if (feedback > 0.0f)
@@ -116,7 +116,7 @@ void FreqShiftCore::clipFeedback (int numSamples, float feedback) noexcept
 
 template <bool withFeedback>
 void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback,
-                                const SpectralMix::BlockGains& gains) noexcept
+                                const SpectralMix::Fade& gains) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -129,8 +129,8 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
     const float* rightCarrier = right.carrierSignal.data();
     float* leftFed = left.feedbackSignal.data();
     float* rightFed = right.feedbackSignal.data();
-    float dry = gains.dry;
-    float wetGain = gains.wetStart;
+    float dry = gains.dry.start;
+    float wetGain = gains.wet.start;
 
     // All four sections in one vector: the first ones of both sides in the
     // lower lanes, the second ones in the upper lanes a sample behind, fed
@@ -157,8 +157,8 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
         }
         pair.leftSamples[at] = pair.leftSamples[at] * dry + leftWet * wetGain;
         pair.rightSamples[at] = pair.rightSamples[at] * dry + rightWet * wetGain;
-        dry += gains.dryStep;
-        wetGain += gains.wetStep;
+        dry = gains.dry.after (dry, at);
+        wetGain = gains.wet.after (wetGain, at);
     };
 
     // The first step moves only the first sections, the last only the second.
@@ -285,7 +285,7 @@ void ZuFreqShifterProcessor::renderBlock (float* leftSamples, float* rightSample
     for (int channel = 0; channel < 2; ++channel)
     {
         float* input = untouched.getWritePointer (channel);
-        applyLinearCrossfade (input, samples[channel], numSamples, share.start, share.step);
+        SampleRamp::crossfade (input, samples[channel], numSamples, share);
         juce::FloatVectorOperations::copy (samples[channel], input, numSamples);
     }
 }

@@ -28,7 +28,7 @@ public:
     // serial recursion, and the two share vector instructions.
     static void processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
                              const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
-                             const SpectralMix::BlockGains& gains) noexcept;
+                             const SpectralMix::Fade& gains) noexcept;
 
 private:
     struct Pair
@@ -43,7 +43,7 @@ private:
 
     template <bool withFeedback>
     static void renderPair (const Pair& pair, int numSamples, float feedback,
-                            const SpectralMix::BlockGains& gains) noexcept;
+                            const SpectralMix::Fade& gains) noexcept;
     void fillCarriers (const float* phases, int numSamples) noexcept;
     // In place: the wet signal times FB, softly bounded at about ±0.94, so
     // the block-long feedback loop can never run away.

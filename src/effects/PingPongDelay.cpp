@@ -259,8 +259,8 @@ float PingPongLines::colourRepeats (int numSamples) noexcept
         leftColoured[i] = leftBandPass.process (leftWet[(size_t) i]) * pingPongRepeatsMakeUp;
         rightColoured[i] = rightBandPass.process (rightWet[(size_t) i]) * pingPongRepeatsMakeUp;
     }
-    applyLinearCrossfade (leftWet.data(), leftColoured, numSamples, share.start, share.step);
-    applyLinearCrossfade (rightWet.data(), rightColoured, numSamples, share.start, share.step);
+    SampleRamp::crossfade (leftWet.data(), leftColoured, numSamples, share);
+    SampleRamp::crossfade (rightWet.data(), rightColoured, numSamples, share);
     return pingPongRepeatsMakeUp;
 }
 

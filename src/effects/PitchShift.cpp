@@ -336,7 +336,7 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
 // Chunk by chunk: first every read place, then the reads themselves, whose
 // interpolator memories are the only serial part.
 template <bool offsetVoice, bool handingOver>
-void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
+void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
                                float mainShare, float offsetShare) noexcept
 {
     const float handOverStep = 1.0f / (float) handOverSamples;
@@ -344,8 +344,8 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
     float h1 = handOverTap1, h2 = handOverTap2;
     const float ringSpan = (float) leftRing.getLength();
     const int ringLength = leftRing.getLength();
-    float dry = gains.dry;
-    float wetGain = gains.wetStart;
+    float dry = gains.dry.start;
+    float wetGain = gains.wet.start;
 
     VoicePlaces mainPlaces, offsetPlaces;
     const VoicePlaces& rightPlaces = offsetVoice ? offsetPlaces : mainPlaces;
@@ -384,8 +384,8 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
 
             leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
             rightOut[i] = rightOut[i] * dry + wetRight * wetGain;
-            dry += gains.dryStep;
-            wetGain += gains.wetStep;
+            dry = gains.dry.after (dry, start + i);
+            wetGain = gains.wet.after (wetGain, start + i);
         }
     }
 

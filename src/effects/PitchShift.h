@@ -73,7 +73,7 @@ private:
     // offsetVoice: the right channel reads the offset voice; handingOver:
     // it also reads the main voice, crossfading into it (Offset back at 0).
     template <bool offsetVoice, bool handingOver>
-    void render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains, float mainShare,
+    void render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
                  float offsetShare) noexcept;
     // Audio thread, once per block: which voice the right channel reads.
     void followOffsetSwitch (bool offsetActive) noexcept;

@@ -69,14 +69,13 @@ void ZuRingModProcessor::renderBlock (float* leftSamples, float* rightSamples, c
     modulate (rightSamples, phases.right, numSamples, gains, shape);
 }
 
-void ZuRingModProcessor::modulate (float* x, const float* phases, int numSamples, const SpectralMix::BlockGains& gains,
+void ZuRingModProcessor::modulate (float* x, const float* phases, int numSamples, const SpectralMix::Fade& fade,
                                    const SampleRamp::Piece& shape) noexcept
 {
-    float wetGain = gains.wetStart * ringModWetLevel;
-    const float wetStep = gains.wetStep * ringModWetLevel;
-    if (gains.rest() && shape.rests())
+    if (fade.rests() && shape.rests())
     {
-        const float dry = gains.dry;
+        const float dry = fade.dry.start;
+        const float wetGain = fade.wet.start * ringModWetLevel;
         const float factor = shape.start;
         for (int i = 0; i < numSamples; ++i)
         {
@@ -87,15 +86,14 @@ void ZuRingModProcessor::modulate (float* x, const float* phases, int numSamples
     }
 
     // A moving knob: the gains and the carrier's shape glide sample by sample.
-    float dry = gains.dry;
-    float factor = shape.start;
+    float dry = fade.dry.start, wet = fade.wet.start, factor = shape.start;
     for (int i = 0; i < numSamples; ++i)
     {
         const float carrier = juce::jlimit (-1.0f, 1.0f, phases[i] * factor);
-        x[i] = x[i] * dry + x[i] * carrier * wetGain;
-        dry += gains.dryStep;
-        wetGain += wetStep;
-        factor += shape.step;
+        x[i] = x[i] * dry + x[i] * carrier * (wet * ringModWetLevel);
+        dry = fade.dry.after (dry, i);
+        wet = fade.wet.after (wet, i);
+        factor = shape.after (factor, i);
     }
 }
 

@@ -28,7 +28,7 @@ public:
 
 private:
     void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) override;
-    static void modulate (float* x, const float* phases, int numSamples, const SpectralMix::BlockGains& gains,
+    static void modulate (float* x, const float* phases, int numSamples, const SpectralMix::Fade& fade,
                           const SampleRamp::Piece& shape) noexcept;
     void sampleRateChanged() override;
 

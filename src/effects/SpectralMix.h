@@ -16,6 +16,7 @@ class SpectralMix
 {
 public:
     using BlockGains = WetDryBlend::BlockGains;
+    using Fade = WetDryBlend::Fade;
 
     // Any thread.
     void setMixKnob (float knob) noexcept { blend.setMix (knob); }
@@ -34,7 +35,7 @@ public:
     void setLastWetGain (float gain) noexcept { blend.setLastWetGain (gain); }
 
     // Audio thread, once per block of numSamples > 0: both gains ramped per sample.
-    BlockGains nextFade (int numSamples) noexcept
+    Fade nextFade (int numSamples) noexcept
     {
         return blend.nextFade (numSamples, gainLevel.load (std::memory_order_relaxed));
     }
