@@ -267,12 +267,22 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) leftRing.getLength() / sampleRate);
 
     const auto gains = mix.nextFade (numSamples);
-    if (! offsetVoiceRunning)
-        render<false, false> (left, right, numSamples, gains, mainShare, offsetShare);
-    else if (offsetActive)
-        render<true, false> (left, right, numSamples, gains, mainShare, offsetShare);
+    if (gains.rests())
+        renderVoices<false> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
     else
-        render<true, true> (left, right, numSamples, gains, mainShare, offsetShare);
+        renderVoices<true> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
+}
+
+template <bool gliding>
+void PitchShiftEngine::renderVoices (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
+                                     float mainShare, float offsetShare, bool offsetActive) noexcept
+{
+    if (! offsetVoiceRunning)
+        render<false, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+    else if (offsetActive)
+        render<true, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+    else
+        render<true, true, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
 }
 
 void PitchShiftEngine::followOffsetSwitch (bool offsetActive) noexcept
@@ -335,7 +345,7 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
 
 // Chunk by chunk: first every read place, then the reads themselves, whose
 // interpolator memories are the only serial part.
-template <bool offsetVoice, bool handingOver>
+template <bool offsetVoice, bool handingOver, bool gliding>
 void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
                                float mainShare, float offsetShare) noexcept
 {
@@ -384,8 +394,11 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
 
             leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
             rightOut[i] = rightOut[i] * dry + wetRight * wetGain;
-            dry = gains.dry.after (dry, start + i);
-            wetGain = gains.wet.after (wetGain, start + i);
+            if constexpr (gliding)
+            {
+                dry = gains.dry.after (dry, start + i);
+                wetGain = gains.wet.after (wetGain, start + i);
+            }
         }
     }
 

@@ -72,9 +72,13 @@ private:
 
     // offsetVoice: the right channel reads the offset voice; handingOver:
     // it also reads the main voice, crossfading into it (Offset back at 0).
-    template <bool offsetVoice, bool handingOver>
+    // gliding: D/W or Gain moves this block.
+    template <bool offsetVoice, bool handingOver, bool gliding>
     void render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
                  float offsetShare) noexcept;
+    template <bool gliding>
+    void renderVoices (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
+                       float offsetShare, bool offsetActive) noexcept;
     // Audio thread, once per block: which voice the right channel reads.
     void followOffsetSwitch (bool offsetActive) noexcept;
 
