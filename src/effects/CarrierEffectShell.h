@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/LfoPhasor.h"
+#include "dsp/SampleRamp.h"
 #include "effects/SpectralMix.h"
 #include "effects/ZuFxProcessorBase.h"
 
@@ -14,6 +15,8 @@
 // the D/W and Gain knobs through SpectralMix. Each effect keeps its own
 // kernels and knobs, renders each block in renderBlock(), and hears of a new
 // rate or block length through sampleRateChanged() and blockLengthChanged().
+// A moved offset between the channels' phases (Width, Offset) glides over
+// offsetGlideSeconds, so the right carrier bends a little instead of jumping.
 class CarrierEffectShell : public ZuFxProcessorBase
 {
 public:
@@ -24,6 +27,7 @@ public:
             stageSampleRate = (float) sampleRate;
             mix.setRampSampleRate (stageSampleRate);
             phasor.setSampleRate (stageSampleRate);
+            rightOffset.reset (stageSampleRate, offsetGlideSeconds);
             sampleRateChanged();
         }
         if (maximumBlockSize != stageBlockSize)
@@ -38,8 +42,9 @@ public:
         if (! startBlock (buffer))
             return;
         const int numSamples = buffer.getNumSamples();
-        const auto phases = fillPhases (numSamples, rightPhaseOffset());
+        const auto phases = fillPhases (numSamples);
         renderBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), phases, numSamples);
+        heardYet = true;
     }
 
 protected:
@@ -48,6 +53,10 @@ protected:
         const float* left;
         const float* right;
     };
+
+    // Long enough that the right carrier's brief speed-up stays gentle (half
+    // a cycle over this time), short enough to follow the knob at once.
+    static constexpr double offsetGlideSeconds = 0.05;
 
     // From the effect's initialise(), before its kernels are made: the rate,
     // the phasor's range and start, the mix's ramps and the first scratch.
@@ -60,8 +69,20 @@ protected:
         phasor.setRateKnob (rateKnob);
         phasor.setSampleRate (stageSampleRate);
         stereoPhases.store (false, std::memory_order_relaxed);
+        rightOffset.setValue (0.0f);
+        rightOffset.reset (stageSampleRate, offsetGlideSeconds);
+        heardYet = false;
         growScratch (initialScratchSize);
     }
+
+    // Audio thread, in renderBlock: true until the first block has been
+    // rendered. Nothing has been heard before it, so a switch set up before
+    // the audio starts may take effect at once instead of gliding.
+    bool isFirstBlock() const noexcept { return ! heardYet; }
+
+    // From the effect's reset(): it is no longer heard, so the next block
+    // starts like a first one.
+    void restartUnheard() noexcept { heardYet = false; }
 
     // Audio thread: the block's samples, and its phases as fillPhases gave them.
     virtual void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) = 0;
@@ -94,15 +115,34 @@ private:
     }
 
     // The block's phases: both channels read the left ones unless stereo
-    // phases are on, then the right runs rightOffset cycles ahead.
-    Phases fillPhases (int numSamples, float rightOffset) noexcept
+    // phases are on, then the right runs rightPhaseOffset() cycles ahead,
+    // gliding there sample by sample after a change.
+    Phases fillPhases (int numSamples) noexcept
     {
-        if (! stereoPhases.load (std::memory_order_relaxed))
+        const bool stereo = stereoPhases.load (std::memory_order_relaxed);
+        const float offset = stereo ? rightPhaseOffset() : 0.0f;
+        rightOffset.setValue (offset);
+        if (! heardYet)
+            rightOffset.jumpToTarget();
+        const auto glide = rightOffset.nextBlock (numSamples);
+        if (glide.rests() && ! stereo)
         {
             phasor.fillMono (leftPhases.data(), numSamples);
             return { leftPhases.data(), leftPhases.data() };
         }
-        phasor.fillStereoOffset (leftPhases.data(), rightPhases.data(), rightOffset, numSamples);
+        if (glide.rests())
+        {
+            phasor.fillStereoOffset (leftPhases.data(), rightPhases.data(), offset, numSamples);
+            return { leftPhases.data(), rightPhases.data() };
+        }
+        phasor.fillMono (leftPhases.data(), numSamples);
+        float shift = glide.start;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float right = leftPhases[(size_t) i] + shift;
+            rightPhases[(size_t) i] = right > 1.0f ? right - 1.0f : right;
+            shift = glide.after (shift, i);
+        }
         return { leftPhases.data(), rightPhases.data() };
     }
 
@@ -124,4 +164,6 @@ private:
     }
 
     std::vector<float> leftPhases, rightPhases;
+    SampleRamp rightOffset { 0.0f };
+    bool heardYet = false;
 };

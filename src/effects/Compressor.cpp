@@ -10,7 +10,8 @@
 
 namespace
 {
-constexpr double makeupRampSeconds = 0.0004;
+// A straight ramp per sample: even the full 16 dB jump stays far under a click.
+constexpr double makeupRampSeconds = 0.01;
 // ln 100: a one-pole with this many time constants in t settles to 1 % in t.
 constexpr float settleTo99Percent = -4.605f;
 // Keeps the detector input above zero without being audible.
@@ -206,7 +207,7 @@ void CompressorCore::finishBlock (const Running& running, float* x, int numSampl
 {
     envelope = running.envelope;
     gain = running.gain;
-    juce::FloatVectorOperations::multiply (x, makeupGain.getNextValue(), numSamples);
+    makeupGain.applyGain (x, nullptr, numSamples);
 }
 
 // The envelope never rises above the larger of where it starts and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/RampedValue.h"
+#include "dsp/SampleRamp.h"
 #include "effects/CoreEffectShell.h"
 
 #include <atomic>
@@ -67,7 +67,7 @@ private:
     float envelope = 0.0f;
     float gain = 1.0f;
     juce::AudioBuffer<float> scratch;
-    RampedValue makeupGain { 0.0f };
+    SampleRamp makeupGain { 0.0f };
 };
 
 // Type 18, "Compressor": Thresh, Ratio, Atk, Rel, Gain. Each channel is

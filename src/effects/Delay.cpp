@@ -91,8 +91,8 @@ void SimpleDelayChannel::process (float* samples, int numSamples) noexcept
 void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
                                       float* rightSamples, int numSamples) noexcept
 {
-    const float leftLoopGain = left.startRepeats (numSamples);
-    const float rightLoopGain = right.startRepeats (numSamples);
+    const auto leftLoopGain = left.startRepeats (numSamples);
+    const auto rightLoopGain = right.startRepeats (numSamples);
     EchoLine::runPair (left.line, right.line, leftSamples, rightSamples, left.wet.data(), right.wet.data(),
                        left.seconds.data(), right.seconds.data(), leftLoopGain, rightLoopGain, numSamples);
     const bool leftHeard = left.repeatsHeard (numSamples);
@@ -118,14 +118,14 @@ void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChann
 
 bool SimpleDelayChannel::renderRepeats (float* samples, int numSamples) noexcept
 {
-    const float loopGain = startRepeats (numSamples);
+    const auto loopGain = startRepeats (numSamples);
     line.run (samples, wet.data(), seconds.data(), loopGain, numSamples);
     return repeatsHeard (numSamples);
 }
 
-float SimpleDelayChannel::startRepeats (int numSamples) noexcept
+SampleRamp::Piece SimpleDelayChannel::startRepeats (int numSamples) noexcept
 {
-    const float loopGain = nextLoopGain();
+    const auto loopGain = nextLoopGain (numSamples);
     line.glideTowards (time.getNextValue(), seconds.data(), numSamples);
     return loopGain;
 }

@@ -40,7 +40,7 @@ private:
     bool renderRepeats (float* samples, int numSamples) noexcept;
     // The two halves of renderRepeats around the line's run: the loop gain
     // for this block with the read times filled in, then the check.
-    float startRepeats (int numSamples) noexcept;
+    SampleRamp::Piece startRepeats (int numSamples) noexcept;
     bool repeatsHeard (int numSamples) noexcept;
     // Whether the hicut runs this block (its cutoff stepped) or is emptied.
     bool startHicut() noexcept;

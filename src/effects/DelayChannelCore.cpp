@@ -50,6 +50,7 @@ void DelayChannelCore::startAt (float newSeconds) noexcept
     duck.reset();
     line.jumpTo (newSeconds);
     repeatsGain.jumpTo (level.getCurrentValue() * panGain.getCurrentValue());
+    feedbackFade.jumpTo (feedback.getCurrentValue());
 }
 
 void DelayChannelCore::reset (float newSeconds) noexcept
@@ -70,9 +71,10 @@ bool DelayChannelCore::isGlidingTowards (float lineSeconds) const noexcept
         || level.isSmoothing() || panGain.isSmoothing();
 }
 
-float DelayChannelCore::nextLoopGain() noexcept
+SampleRamp::Piece DelayChannelCore::nextLoopGain (int numSamples) noexcept
 {
-    return EchoLine::limitLoopGain (feedback.getNextValue() * duck.next());
+    const float feedbackGain = feedback.getNextValue();
+    return EchoLine::loopGainPiece (feedbackFade, feedbackGain, duck.next(), numSamples);
 }
 
 void DelayChannelCore::mixRepeats (float* samples, int numSamples) noexcept

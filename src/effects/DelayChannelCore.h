@@ -51,8 +51,9 @@ protected:
 
     // Whether any ramp still moves or the line's read time has yet to reach lineSeconds.
     bool isGlidingTowards (float lineSeconds) const noexcept;
-    // This block's feedback, dipped while the time moves and kept from running away.
-    float nextLoopGain() noexcept;
+    // This block's feedback, dipped while the time moves and kept from
+    // running away, a moved FB faded across the block (see loopGainPiece).
+    SampleRamp::Piece nextLoopGain (int numSamples) noexcept;
     // Make-up, level and pan on wet, then onto the samples.
     void mixRepeats (float* samples, int numSamples) noexcept;
 
@@ -67,6 +68,7 @@ protected:
     RampedValue panGain { 0.707f };
     // Starts at level * pan, so the first repeats are not faded in from another gain.
     BlockGainRamp repeatsGain { level.getCurrentValue() * panGain.getCurrentValue() };
+    BlockGainRamp feedbackFade { feedback.getCurrentValue() };
 
     EchoLine line;
     std::vector<float> wet, seconds;

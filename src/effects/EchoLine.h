@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dsp/AllpassFracDelay.h"
+#include "dsp/BlockGainRamp.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/DelaySyncTable.h"
 #include "dsp/RampedValue.h"
+#include "dsp/SampleRamp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,14 +83,20 @@ public:
     }
 
     // A line that feeds itself: each input sample enters with the repeat
-    // read at that sample fed back; the repeats go to wet.
-    void run (const float* input, float* wet, const float* seconds, float loopGain, int numSamples) noexcept
+    // read at that sample fed back; the repeats go to wet. The loop gain
+    // moves along its piece sample by sample (adding a resting step of 0
+    // leaves it exactly as it is).
+    void run (const float* input, float* wet, const float* seconds, SampleRamp::Piece loopGain, int numSamples) noexcept
     {
+        float gain = loopGain.start;
         if (restsThrough (seconds, numSamples))
         {
             auto resting = startRestingBlock (seconds[0]);
             for (int i = 0; i < numSamples; ++i)
-                wet[i] = resting.step (input[i], loopGain);
+            {
+                wet[i] = resting.step (input[i], gain);
+                gain += loopGain.step;
+            }
             finishRestingBlock (resting);
             return;
         }
@@ -96,8 +104,9 @@ public:
         for (int i = 0; i < numSamples; ++i)
         {
             const float repeat = running.read (seconds[i]);
-            running.write (input[i] + running.feedback (repeat, loopGain));
+            running.write (input[i] + running.feedback (repeat, gain));
             wet[i] = repeat;
+            gain += loopGain.step;
         }
         finishBlock (running);
     }
@@ -106,7 +115,7 @@ public:
     // runs them side by side, so their recursions overlap.
     static void runPair (EchoLine& left, EchoLine& right, const float* leftInput, const float* rightInput,
                          float* leftWet, float* rightWet, const float* leftSeconds, const float* rightSeconds,
-                         float leftLoopGain, float rightLoopGain, int numSamples) noexcept
+                         SampleRamp::Piece leftLoopGain, SampleRamp::Piece rightLoopGain, int numSamples) noexcept
     {
         if (! (left.restsThrough (leftSeconds, numSamples) && right.restsThrough (rightSeconds, numSamples)))
         {
@@ -116,13 +125,31 @@ public:
         }
         auto l = left.startRestingBlock (leftSeconds[0]);
         auto r = right.startRestingBlock (rightSeconds[0]);
+        float leftGain = leftLoopGain.start, rightGain = rightLoopGain.start;
         for (int i = 0; i < numSamples; ++i)
         {
-            leftWet[i] = l.step (leftInput[i], leftLoopGain);
-            rightWet[i] = r.step (rightInput[i], rightLoopGain);
+            leftWet[i] = l.step (leftInput[i], leftGain);
+            rightWet[i] = r.step (rightInput[i], rightGain);
+            leftGain += leftLoopGain.step;
+            rightGain += rightLoopGain.step;
         }
         left.finishRestingBlock (l);
         right.finishRestingBlock (r);
+    }
+
+    // A block's loop gain: a turned FB knob fades across the block from the
+    // feedback the last block ended with (feedbackFade keeps it), so the
+    // repeats take no step; the dip while the time moves still steps per block.
+    static SampleRamp::Piece loopGainPiece (BlockGainRamp& feedbackFade, float feedbackGain, float dip,
+                                            int numSamples) noexcept
+    {
+        const float from = feedbackFade.getLastGain();
+        feedbackFade.jumpTo (feedbackGain);
+        const float end = limitLoopGain (feedbackGain * dip);
+        if (from == feedbackGain)
+            return { end, 0.0f, 0, end };
+        const float start = limitLoopGain (from * dip);
+        return { start, (end - start) / (float) numSamples, numSamples, end };
     }
 
     // Feedback at 1 would not hold the repeats steady: the DC blocker lifts the

@@ -34,7 +34,7 @@ bool EnvDelayChannel::isGliding() const noexcept { return isGlidingTowards (glid
 
 void EnvDelayChannel::process (float* samples, int numSamples, float timeOffsetSeconds) noexcept
 {
-    const float loopGain = nextLoopGain();
+    const auto loopGain = nextLoopGain (numSamples);
     const float modulatedSeconds = std::clamp (time.getNextValue() + timeOffsetSeconds, shortestSeconds, longestSeconds);
     line.glideTowards (modulatedSeconds, seconds.data(), numSamples);
     glideTarget = modulatedSeconds;

@@ -174,7 +174,7 @@ void EnvShaperCore::process (float* left, float* right, int numSamples) noexcept
 
     float* outputs[] = { left, right };
     float* shaped[] = { shapedLeft, shapedRight };
-    mix.blend (outputs, shaped, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
+    mix.blendSmoothly (outputs, shaped, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
 }
 
 void ZuEnvShaperProcessor::setParameter (int index, float value)

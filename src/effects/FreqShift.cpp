@@ -8,6 +8,7 @@ namespace
 constexpr int freqShiftInitialScratchSize = 4096;
 constexpr float defaultShiftKnob = 0.3f;
 constexpr double freqShiftRampSeconds = 0.0004;
+constexpr double switchSeconds = 0.01;
 // The in-phase product twice over (the sum and difference sidebands of a
 // quadrature pair add up to it), then the voice's fixed level of 1.2.
 constexpr float freqShiftWetLevel = 2.0f * 1.2f;
@@ -55,7 +56,7 @@ void FreqShiftCore::prepareBlockLength (int numSamples)
 
 void FreqShiftCore::processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
                                  const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
-                                 const SpectralMix::BlockGains& gains) noexcept
+                                 const SpectralMix::Fade& gains) noexcept
 {
     const Pair pair { left, right, leftSamples, rightSamples, leftPhases, rightPhases };
     if (feedback > 0.0f)
@@ -115,7 +116,7 @@ void FreqShiftCore::clipFeedback (int numSamples, float feedback) noexcept
 
 template <bool withFeedback>
 void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback,
-                                const SpectralMix::BlockGains& gains) noexcept
+                                const SpectralMix::Fade& gains) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -128,8 +129,8 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
     const float* rightCarrier = right.carrierSignal.data();
     float* leftFed = left.feedbackSignal.data();
     float* rightFed = right.feedbackSignal.data();
-    const float dry = gains.dry;
-    float wetGain = gains.wetStart;
+    float dry = gains.dry.start;
+    float wetGain = gains.wet.start;
 
     // All four sections in one vector: the first ones of both sides in the
     // lower lanes, the second ones in the upper lanes a sample behind, fed
@@ -156,7 +157,8 @@ void FreqShiftCore::renderPair (const Pair& pair, int numSamples, float feedback
         }
         pair.leftSamples[at] = pair.leftSamples[at] * dry + leftWet * wetGain;
         pair.rightSamples[at] = pair.rightSamples[at] * dry + rightWet * wetGain;
-        wetGain += gains.wetStep;
+        dry = gains.dry.after (dry, at);
+        wetGain = gains.wet.after (wetGain, at);
     };
 
     // The first step moves only the first sections, the last only the second.
@@ -199,17 +201,23 @@ void ZuFreqShifterProcessor::initialise()
     enabled.store (false, std::memory_order_relaxed);
     feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
     carrierOffset.store (0.0f, std::memory_order_relaxed);
+    shifterShare.setValue (0.0f);
+    shifterShare.reset (stageSampleRate, switchSeconds);
+    untouched.setSize (2, freqShiftInitialScratchSize);
 }
 
 void ZuFreqShifterProcessor::sampleRateChanged()
 {
     feedbackAmount.reset (stageSampleRate, freqShiftRampSeconds);
+    shifterShare.reset (stageSampleRate, switchSeconds);
     left->setSampleRate (stageSampleRate);
     right->setSampleRate (stageSampleRate);
 }
 
 void ZuFreqShifterProcessor::blockLengthChanged (int numSamples)
 {
+    if (numSamples > untouched.getNumSamples())
+        untouched.setSize (2, numSamples);
     left->prepareBlockLength (numSamples);
     right->prepareBlockLength (numSamples);
 }
@@ -240,6 +248,7 @@ void ZuFreqShifterProcessor::reset()
     // vanishing but positive amount, as the knob at 0 would give.
     enabled.store (false, std::memory_order_relaxed);
     mix.setGainLevel (1.0f);
+    restartUnheard();
     mix.setLastWetGain (1.0f);
     mix.setMixKnob (1.0f);
     feedbackAmount.setValue (fastSqrt (0.0f) * 0.5f);
@@ -251,10 +260,32 @@ void ZuFreqShifterProcessor::reset()
 void ZuFreqShifterProcessor::renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples)
 {
     const float feedback = feedbackAmount.getNextValue();
-    if (! enabled.load (std::memory_order_relaxed))
+    shifterShare.setValue (enabled.load (std::memory_order_relaxed) ? 1.0f : 0.0f);
+    if (isFirstBlock())
+        shifterShare.jumpToTarget();
+    const auto share = shifterShare.nextBlock (numSamples);
+    if (share.rests() && share.start == 0.0f)
         return;
 
-    const auto gains = mix.nextBlock (numSamples);
+    const auto gains = mix.nextFade (numSamples);
+    if (share.rests())
+    {
+        FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
+                                    feedback, gains);
+        return;
+    }
+
+    // Switching on or off: the shifter runs, and the output crossfades
+    // between the input it had and what it gives.
+    float* const samples[] = { leftSamples, rightSamples };
+    for (int channel = 0; channel < 2; ++channel)
+        untouched.copyFrom (channel, 0, samples[channel], numSamples);
     FreqShiftCore::processPair (*left, *right, leftSamples, rightSamples, phases.left, phases.right, numSamples,
                                 feedback, gains);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        float* input = untouched.getWritePointer (channel);
+        SampleRamp::crossfade (input, samples[channel], numSamples, share);
+        juce::FloatVectorOperations::copy (samples[channel], input, numSamples);
+    }
 }

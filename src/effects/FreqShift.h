@@ -28,7 +28,7 @@ public:
     // serial recursion, and the two share vector instructions.
     static void processPair (FreqShiftCore& left, FreqShiftCore& right, float* leftSamples, float* rightSamples,
                              const float* leftPhases, const float* rightPhases, int numSamples, float feedback,
-                             const SpectralMix::BlockGains& gains) noexcept;
+                             const SpectralMix::Fade& gains) noexcept;
 
 private:
     struct Pair
@@ -43,7 +43,7 @@ private:
 
     template <bool withFeedback>
     static void renderPair (const Pair& pair, int numSamples, float feedback,
-                            const SpectralMix::BlockGains& gains) noexcept;
+                            const SpectralMix::Fade& gains) noexcept;
     void fillCarriers (const float* phases, int numSamples) noexcept;
     // In place: the wet signal times FB, softly bounded at about ±0.94, so
     // the block-long feedback loop can never run away.
@@ -80,6 +80,10 @@ private:
     void blockLengthChanged (int numSamples) override;
 
     std::atomic<bool> enabled { false };
+    // How much of the shifter is heard: Shift to and from 0 crossfades
+    // between it and the untouched input.
+    SampleRamp shifterShare { 0.0f };
+    juce::AudioBuffer<float> untouched { 2, 0 };
     std::atomic<float> carrierOffset { 0.0f }; // cycles, 0 to 0.5
     RampedValue feedbackAmount { 0.0f };
     std::unique_ptr<FreqShiftCore> left, right;

@@ -150,7 +150,7 @@ void GateCore::process (float* left, float* right, int numSamples) noexcept
 
     float* outputs[] = { left, right };
     float* wets[] = { wetLeft, wetRight };
-    mix.blend (outputs, wets, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
+    mix.blendSmoothly (outputs, wets, 2, numSamples, gainLevel.load (std::memory_order_relaxed));
 }
 
 void ZuGateProcessor::setParameter (int index, float value)

@@ -59,8 +59,8 @@ void LofiCore::processPair (LofiCore& left, LofiCore& right, float* leftSamples,
     float* leftWet = left.quantise (leftSamples, leftPhases, numSamples);
     float* rightWet = right.quantise (rightSamples, rightPhases, numSamples);
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
-    left.mix.blend (leftSamples, leftWet, numSamples, 1.0f);
-    right.mix.blend (rightSamples, rightWet, numSamples, 1.0f);
+    left.mix.blendSmoothly (leftSamples, leftWet, numSamples, 1.0f);
+    right.mix.blendSmoothly (rightSamples, rightWet, numSamples, 1.0f);
 }
 
 float* LofiCore::quantise (const float* x, const float* phases, int numSamples) noexcept

@@ -18,6 +18,7 @@ constexpr float pingPongTimeChangeDuck = 0.77f;
 constexpr float offsetChangeDuck = 0.7f;
 constexpr float pingPongRepeatsMakeUp = 1.2f;
 constexpr float defaultKnob = 0.5f;
+constexpr double bandPassSwitchSeconds = 0.01;
 } // namespace
 
 //==============================================================================
@@ -86,6 +87,7 @@ void PingPongLines::setRamps (double duckRampSeconds) noexcept
     centre.reset (sampleRate, pingPongRampSeconds);
     level.reset (sampleRate, pingPongRampSeconds);
     duck.setRamp (sampleRate, duckRampSeconds);
+    bandPassShare.reset (sampleRate, bandPassSwitchSeconds);
 }
 
 void PingPongLines::setSampleRate (float newSampleRate)
@@ -130,7 +132,7 @@ void PingPongLines::setOffsetKnob (float knob) noexcept
 void PingPongLines::setFeedbackKnob (float knob) noexcept { feedback.setValue (knob); }
 void PingPongLines::setBandPassKnob (float knob) noexcept { centre.setValue (bandPassHz (knob)); }
 void PingPongLines::setLevelKnob (float knob) noexcept { level.setValue (knob); }
-void PingPongLines::setBandPassOn (bool shouldFilter) noexcept { bandPassOn.store (shouldFilter, std::memory_order_relaxed); }
+void PingPongLines::setBandPassOn (bool shouldFilter) noexcept { bandPassShare.setValue (shouldFilter ? 1.0f : 0.0f); }
 
 void PingPongLines::retime (float newSeconds) noexcept
 {
@@ -142,6 +144,7 @@ void PingPongLines::startAt (float newSeconds) noexcept
     time.setValue (newSeconds);
     setRamps (pingPongRampSeconds);
     duck.reset();
+    feedbackFade.jumpTo (feedback.getCurrentValue());
     leftLine.jumpTo (newSeconds);
     rightLine.jumpTo (newSeconds * offset.getCurrentValue());
     for (auto* filter : { &leftBandPass, &rightBandPass })
@@ -161,6 +164,7 @@ void PingPongLines::reset (float newSeconds) noexcept
     setRamps (pingPongRampSeconds);
     duck.reset();
     repeatsGain.jumpTo (0.5f);
+    feedbackFade.jumpTo (feedback.getCurrentValue());
     leftLine.jumpTo (newSeconds);
     rightLine.jumpTo (newSeconds * offset.getCurrentValue());
     for (auto* filter : { &leftBandPass, &rightBandPass })
@@ -176,7 +180,7 @@ bool PingPongLines::isGliding() const noexcept
 {
     return time.isSmoothing() || offset.isSmoothing() || ! leftLine.hasReached (leftGlideTarget)
         || ! rightLine.hasReached (rightGlideTarget) || duck.isDipping() || feedback.isSmoothing()
-        || centre.isSmoothing() || level.isSmoothing();
+        || centre.isSmoothing() || level.isSmoothing() || bandPassShare.isSmoothing();
 }
 
 void PingPongLines::process (float* leftSamples, float* rightSamples, int numSamples) noexcept
@@ -197,16 +201,18 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
         rightBandPass.setCentre (centre.getNextValue());
     }
 
-    const float loopGain = EchoLine::limitLoopGain (feedbackGain * duck.next());
+    const auto loopPiece = EchoLine::loopGainPiece (feedbackFade, feedbackGain, duck.next(), numSamples);
+    float gain = loopPiece.start;
     auto left = leftLine.startBlock();
     auto right = rightLine.startBlock();
     for (int i = 0; i < numSamples; ++i)
     {
         const auto index = (size_t) i;
         const float leftRepeat = left.read (leftSeconds[index]);
-        const float leftFeedback = left.feedback (leftRepeat, loopGain);
+        const float leftFeedback = left.feedback (leftRepeat, gain);
         const float rightRepeat = right.read (rightSeconds[index]);
-        const float rightFeedback = right.feedback (rightRepeat, loopGain);
+        const float rightFeedback = right.feedback (rightRepeat, gain);
+        gain += loopPiece.step;
 
         // Crossed: each side's repeat comes back on the other side.
         left.write (leftSamples[i] + rightFeedback);
@@ -217,27 +223,45 @@ void PingPongLines::process (float* leftSamples, float* rightSamples, int numSam
     leftLine.finishBlock (left);
     rightLine.finishBlock (right);
 
-    float makeUp = pingPongRepeatsMakeUp;
-    if (bandPassOn.load (std::memory_order_relaxed))
+    const float makeUp = colourRepeats (numSamples);
+    juce::FloatVectorOperations::multiply (leftWet.data(), makeUp, numSamples);
+    juce::FloatVectorOperations::multiply (rightWet.data(), makeUp, numSamples);
+    repeatsGain.apply (leftWet.data(), rightWet.data(), numSamples, level.getNextValue());
+    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
+    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+}
+
+float PingPongLines::colourRepeats (int numSamples) noexcept
+{
+    const auto share = bandPassShare.nextBlock (numSamples);
+    if (share.rests() && share.start == 0.0f)
+    {
+        leftBandPass.reset();
+        rightBandPass.reset();
+        return pingPongRepeatsMakeUp;
+    }
+    if (share.rests())
     {
         for (int i = 0; i < numSamples; ++i)
         {
             leftWet[(size_t) i] = leftBandPass.process (leftWet[(size_t) i]);
             rightWet[(size_t) i] = rightBandPass.process (rightWet[(size_t) i]);
         }
-        makeUp *= pingPongRepeatsMakeUp;
-    }
-    else
-    {
-        leftBandPass.reset();
-        rightBandPass.reset();
+        return pingPongRepeatsMakeUp * pingPongRepeatsMakeUp;
     }
 
-    juce::FloatVectorOperations::multiply (leftWet.data(), makeUp, numSamples);
-    juce::FloatVectorOperations::multiply (rightWet.data(), makeUp, numSamples);
-    repeatsGain.apply (leftWet.data(), rightWet.data(), numSamples, level.getNextValue());
-    juce::FloatVectorOperations::add (leftSamples, leftWet.data(), numSamples);
-    juce::FloatVectorOperations::add (rightSamples, rightWet.data(), numSamples);
+    // Switching: the band-passed repeats (with their own make-up) into the
+    // time scratch, which has served this block already, then the crossfade.
+    float* leftColoured = leftSeconds.data();
+    float* rightColoured = rightSeconds.data();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftColoured[i] = leftBandPass.process (leftWet[(size_t) i]) * pingPongRepeatsMakeUp;
+        rightColoured[i] = rightBandPass.process (rightWet[(size_t) i]) * pingPongRepeatsMakeUp;
+    }
+    SampleRamp::crossfade (leftWet.data(), leftColoured, numSamples, share);
+    SampleRamp::crossfade (rightWet.data(), rightColoured, numSamples, share);
+    return pingPongRepeatsMakeUp;
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "dsp/BlockGainRamp.h"
 #include "dsp/RampedValue.h"
+#include "dsp/SampleRamp.h"
 #include "effects/DelayEffectShell.h"
 #include "effects/EchoLine.h"
 
@@ -67,6 +68,9 @@ public:
 
 private:
     void setRamps (double duckRampSeconds) noexcept;
+    // The band-pass on the repeats in wet, crossfading while it is switched;
+    // returns the make-up gain the repeats still need.
+    float colourRepeats (int numSamples) noexcept;
 
     float sampleRate;
 
@@ -77,7 +81,10 @@ private:
     RampedValue level { 0.5f };
     FeedbackDuck duck;
     BlockGainRamp repeatsGain { 0.5f };
-    std::atomic<bool> bandPassOn { false };
+    // The feedback, faded across each block from where the last one ended.
+    BlockGainRamp feedbackFade { 0.5f };
+    // 0 or 1, the share of the band-passed repeats: the switch crossfades.
+    SampleRamp bandPassShare { 0.0f };
 
     EchoLine leftLine, rightLine;
     float leftGlideTarget = 0.0f, rightGlideTarget = 0.0f; // what the lines glided towards last

@@ -12,6 +12,7 @@
 namespace
 {
 constexpr double pitchShiftRampSeconds = 0.0004; // stepped once per block: 17 blocks at 44.1 kHz
+constexpr double handOverSeconds = 0.01;
 
 // Frequency ratio of a voice shifted by amount (0.001 to 1). Upwards the shift
 // reaches an octave, downwards an octave too (a ratio of 0.5); Detune narrows
@@ -142,6 +143,9 @@ void PitchShiftEngine::setSampleRate (float newSampleRate)
     leftTap1 = leftTap2 = rightTap1 = rightTap2 = 0.0f;
     mainRamp.setSampleRate (sampleRate);
     offsetRamp.setSampleRate (sampleRate);
+    handOverSamples = std::max (1, (int) (handOverSeconds * sampleRate));
+    handOverDone = 0;
+    offsetVoiceRunning = false;
     jumpRampsToTargets();
 }
 
@@ -192,8 +196,24 @@ void PitchShiftEngine::ShiftRamp::setRate (float newRate) noexcept
     if (newRate == rate)
         return;
     rate = newRate;
+    // A sweep that turns round mirrors its phase, so both taps keep their
+    // places and only their direction changes (a phase of 0 is where a
+    // new voice starts, and stays there).
+    if ((newRate >= 0.0f) != rising)
+    {
+        const float phase = position.getPhase();
+        position.setPhase (phase > 0.0f ? 1.0f - phase : 0.0f);
+    }
     rising = newRate >= 0.0f;
     increment = std::abs (newRate) / sampleRate;
+}
+
+void PitchShiftEngine::ShiftRamp::follow (const ShiftRamp& other) noexcept
+{
+    rate = other.rate;
+    rising = other.rising;
+    increment = other.increment;
+    position.setPhase (other.position.getPhase());
 }
 
 void PitchShiftEngine::ShiftRamp::setSampleRate (float newSampleRate) noexcept
@@ -235,7 +255,8 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float b = offsetRate.getNextValue();
 
     mainRamp.setRate (a);
-    if (offsetActive)
+    followOffsetSwitch (offsetActive);
+    if (offsetVoiceRunning)
         offsetRamp.setRate (b);
 
     // A voice's read moves through the ring at |ratio - 1| samples per
@@ -245,11 +266,43 @@ void PitchShiftEngine::process (float* left, float* right, int numSamples) noexc
     const float mainShare = AllpassFracDelay::linearShareAtSpeed (std::abs (a) * (float) leftRing.getLength() / sampleRate);
     const float offsetShare = AllpassFracDelay::linearShareAtSpeed (std::abs (b) * (float) leftRing.getLength() / sampleRate);
 
-    const auto gains = mix.nextBlock (numSamples);
-    if (offsetActive)
-        render<true> (left, right, numSamples, gains, mainShare, offsetShare);
+    const auto gains = mix.nextFade (numSamples);
+    if (gains.rests())
+        renderVoices<false> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
     else
-        render<false> (left, right, numSamples, gains, mainShare, offsetShare);
+        renderVoices<true> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
+}
+
+template <bool gliding>
+void PitchShiftEngine::renderVoices (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
+                                     float mainShare, float offsetShare, bool offsetActive) noexcept
+{
+    if (! offsetVoiceRunning)
+        render<false, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+    else if (offsetActive)
+        render<true, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+    else
+        render<true, true, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+}
+
+void PitchShiftEngine::followOffsetSwitch (bool offsetActive) noexcept
+{
+    if (offsetActive)
+    {
+        if (! offsetVoiceRunning)
+            offsetRamp.follow (mainRamp);
+        offsetVoiceRunning = true;
+        handOverDone = 0;
+        return;
+    }
+    if (offsetVoiceRunning && handOverDone >= handOverSamples)
+    {
+        // Handed over: the main voice's taps go on with the memories they read into.
+        offsetVoiceRunning = false;
+        handOverDone = 0;
+        rightTap1 = handOverTap1;
+        rightTap2 = handOverTap2;
+    }
 }
 
 // Where one voice pair reads for a chunk: its ramp, its fades, and the
@@ -292,14 +345,17 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
 
 // Chunk by chunk: first every read place, then the reads themselves, whose
 // interpolator memories are the only serial part.
-template <bool offsetVoice>
-void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains,
+template <bool offsetVoice, bool handingOver, bool gliding>
+void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
                                float mainShare, float offsetShare) noexcept
 {
+    const float handOverStep = 1.0f / (float) handOverSamples;
+    float handOver = (float) handOverDone * handOverStep;
+    float h1 = handOverTap1, h2 = handOverTap2;
     const float ringSpan = (float) leftRing.getLength();
     const int ringLength = leftRing.getLength();
-    const float dry = gains.dry;
-    float wetGain = gains.wetStart;
+    float dry = gains.dry.start;
+    float wetGain = gains.wet.start;
 
     VoicePlaces mainPlaces, offsetPlaces;
     const VoicePlaces& rightPlaces = offsetVoice ? offsetPlaces : mainPlaces;
@@ -324,13 +380,25 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
             const float wetLeft = m.firstWindow[i] * leftCursor.readPlaced (m.firstWhole[i], m.firstEta[i], mainShare, l1)
                                   + m.secondWindow[i] * leftCursor.readPlaced (m.secondWhole[i], m.secondEta[i], mainShare, l2);
             leftCursor.write (leftOut[i]);
-            const float wetRight = o.firstWindow[i] * rightCursor.readPlaced (o.firstWhole[i], o.firstEta[i], rightShare, r1)
-                                   + o.secondWindow[i] * rightCursor.readPlaced (o.secondWhole[i], o.secondEta[i], rightShare, r2);
+            float wetRight = o.firstWindow[i] * rightCursor.readPlaced (o.firstWhole[i], o.firstEta[i], rightShare, r1)
+                             + o.secondWindow[i] * rightCursor.readPlaced (o.secondWhole[i], o.secondEta[i], rightShare, r2);
+            if constexpr (handingOver)
+            {
+                const float mainRight = m.firstWindow[i] * rightCursor.readPlaced (m.firstWhole[i], m.firstEta[i], 1.0f, h1)
+                                        + m.secondWindow[i] * rightCursor.readPlaced (m.secondWhole[i], m.secondEta[i], 1.0f, h2);
+                const float share = std::min (handOver, 1.0f);
+                wetRight += share * (mainRight - wetRight);
+                handOver += handOverStep;
+            }
             rightCursor.write (rightOut[i]);
 
             leftOut[i] = leftOut[i] * dry + wetLeft * wetGain;
             rightOut[i] = rightOut[i] * dry + wetRight * wetGain;
-            wetGain += gains.wetStep;
+            if constexpr (gliding)
+            {
+                dry = gains.dry.after (dry, start + i);
+                wetGain = gains.wet.after (wetGain, start + i);
+            }
         }
     }
 
@@ -340,6 +408,12 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
     leftTap2 = l2;
     rightTap1 = r1;
     rightTap2 = r2;
+    if constexpr (handingOver)
+    {
+        handOverTap1 = h1;
+        handOverTap2 = h2;
+        handOverDone = std::min (handOverSamples, handOverDone + numSamples);
+    }
 }
 
 ZuPitchShifterProcessor::ZuPitchShifterProcessor()

@@ -48,6 +48,8 @@ private:
     {
         void setRate (float newRate) noexcept;
         void setSampleRate (float newSampleRate) noexcept;
+        // Another voice's place and speed, so a voice starts where it reads.
+        void follow (const ShiftRamp& other) noexcept;
         float sampleRate = 44100.0f;
         float rate = 0.0f;
         bool rising = true;
@@ -68,9 +70,17 @@ private:
         int firstWhole[chunkLength], secondWhole[chunkLength];
     };
 
-    template <bool offsetVoice>
-    void render (float* left, float* right, int numSamples, const SpectralMix::BlockGains& gains, float mainShare,
+    // offsetVoice: the right channel reads the offset voice; handingOver:
+    // it also reads the main voice, crossfading into it (Offset back at 0).
+    // gliding: D/W or Gain moves this block.
+    template <bool offsetVoice, bool handingOver, bool gliding>
+    void render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
                  float offsetShare) noexcept;
+    template <bool gliding>
+    void renderVoices (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
+                       float offsetShare, bool offsetActive) noexcept;
+    // Audio thread, once per block: which voice the right channel reads.
+    void followOffsetSwitch (bool offsetActive) noexcept;
 
     // After a change of Shift, Offset, Detune or direction; until the first
     // one a new engine stands still.
@@ -91,6 +101,14 @@ private:
     ShiftRamp mainRamp, offsetRamp;
     AllpassFracDelay leftRing, rightRing;
     float leftTap1 = 0.0f, leftTap2 = 0.0f, rightTap1 = 0.0f, rightTap2 = 0.0f; // interpolator memories
+    // The right channel's offset voice runs from the block its Offset turns
+    // on, starting at the main voice's place; when Offset returns to 0 it
+    // crossfades back to the main voice over handOverSamples, whose taps
+    // meanwhile read linearly (they have no interpolator memory of their own
+    // yet) into these memories.
+    bool offsetVoiceRunning = false;
+    int handOverDone = 0, handOverSamples = 1;
+    float handOverTap1 = 0.0f, handOverTap2 = 0.0f;
     std::array<float, 1025> window {};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SampleRamp.h"
 #include "effects/CarrierEffectShell.h"
 
 #include <atomic>
@@ -27,7 +28,9 @@ public:
 
 private:
     void renderBlock (float* leftSamples, float* rightSamples, const Phases& phases, int numSamples) override;
-    void modulate (float* x, const float* phases, int numSamples, const SpectralMix::BlockGains& gains) const noexcept;
+    static void modulate (float* x, const float* phases, int numSamples, const SpectralMix::Fade& fade,
+                          const SampleRamp::Piece& shape) noexcept;
+    void sampleRateChanged() override;
 
-    std::atomic<float> carrierShape { 1.0f };
+    SampleRamp carrierShape { 1.0f };
 };

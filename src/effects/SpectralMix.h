@@ -8,13 +8,15 @@
 // The "D/W" and "Gain" knobs of Ring Mod, Formant, Freq Shift and Pitch Shift:
 // the plug-in's usual dry/wet blend with the Gain knob's make-up gain folded
 // into the wet fade. These effects apply the block's gains inside their own
-// sample loops, so they take them from nextBlock rather than calling blend.
+// sample loops, so they take them from nextFade (or, for a loop that takes
+// one dry gain per block, nextBlock) rather than calling blend.
 //
 // Setters may run on a parameter thread; nextBlock belongs to the audio thread.
 class SpectralMix
 {
 public:
     using BlockGains = WetDryBlend::BlockGains;
+    using Fade = WetDryBlend::Fade;
 
     // Any thread.
     void setMixKnob (float knob) noexcept { blend.setMix (knob); }
@@ -32,7 +34,13 @@ public:
     // Audio thread: where the next block's wet fade starts.
     void setLastWetGain (float gain) noexcept { blend.setLastWetGain (gain); }
 
-    // Audio thread, once per block of numSamples > 0.
+    // Audio thread, once per block of numSamples > 0: both gains ramped per sample.
+    Fade nextFade (int numSamples) noexcept
+    {
+        return blend.nextFade (numSamples, gainLevel.load (std::memory_order_relaxed));
+    }
+
+    // Audio thread, once per block of numSamples > 0: the dry gain held for the block.
     BlockGains nextBlock (int numSamples) noexcept
     {
         return blend.nextBlock (numSamples, gainLevel.load (std::memory_order_relaxed));

@@ -58,7 +58,10 @@ TEST (FreqShiftOff, ShiftZeroLeavesTheInputExactly)
         change += std::abs (shifted[0][i] - input (0, from + (long long) i));
     EXPECT_GT (change / (double) shifted[0].size(), 0.05);
 
+    // Turned off, the shifter fades out (within the first block here),
+    // then the input passes exactly again.
     probe.set (shift, 0.0f);
+    probe.run (probe.block, input);
     from = probe.position;
     expectUntouched (probe.run (20 * probe.block, input), input, from);
 }
