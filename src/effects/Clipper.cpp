@@ -2,6 +2,7 @@
 #include "dsp/KnobLaws.h"
 #include "effects/EffectScratch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -11,6 +12,65 @@ constexpr double rampSeconds = 0.0004;
 // Samples this close to zero (-40 dB) get no bias, so silence and low noise
 // stay silent instead of jumping to a DC offset.
 constexpr float biasGateLevel = 0.01f;
+// Eight times: with the anti-aliased shaper, enough for clipping and nearly
+// enough for folding a full-scale treble tone at the lowest threshold.
+constexpr int oversamplingOctaves = 3;
+// Low enough to leave the bass as it was.
+constexpr float dcCornerHz = 5.0f;
+
+// Bias gate, bias and clip or fold as one curve of the input, so the
+// anti-aliasing sees the gate's steps as well as the shaper's corners.
+struct ClipCurve
+{
+    double threshold, offset;
+    bool fold;
+
+    double shape (double w) const noexcept
+    {
+        if (! fold)
+            return std::min (std::max (w, -threshold), threshold);
+        // Reflect at +-t, as often as it takes: a triangle wave of period 4t
+        // in the input, which never leaves +-t.
+        if (w > threshold || w < -threshold)
+            return std::abs (std::abs (std::fmod (w - threshold, 4.0 * threshold)) - 2.0 * threshold) - threshold;
+        return w;
+    }
+
+    // The integral of shape from 0.
+    double shapeIntegral (double w) const noexcept
+    {
+        const double t = threshold;
+        if (! fold)
+        {
+            const double a = std::abs (w);
+            return a <= t ? 0.5 * w * w : t * a - 0.5 * t * t;
+        }
+        // One period of the triangle from its trough at w = -t.
+        const double period = 4.0 * t;
+        const double u = (w + t) - period * std::floor ((w + t) / period);
+        const double fromTrough = u <= 2.0 * t ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
+        return fromTrough + 0.5 * t * t;
+    }
+
+    double value (double x) const noexcept
+    {
+        if (offset == 0.0)
+            return shape (x);
+        return std::abs (x) > (double) biasGateLevel ? shape (x + offset) : 0.0;
+    }
+
+    double integral (double x) const noexcept
+    {
+        if (offset == 0.0)
+            return shapeIntegral (x);
+        const double gate = (double) biasGateLevel;
+        if (x > gate)
+            return shapeIntegral (x + offset) - shapeIntegral (gate + offset);
+        if (x < -gate)
+            return shapeIntegral (x + offset) - shapeIntegral (-gate + offset);
+        return 0.0;
+    }
+};
 } // namespace
 
 FoldBackerCore::FoldBackerCore (float rate)
@@ -19,9 +79,12 @@ FoldBackerCore::FoldBackerCore (float rate)
       mix (sampleRate),
       // Clip level and cutoff both open up from 0 over the first blocks, so a
       // new clipper fades in rather than starting with a click.
-      hicut (sampleRate, 0.0f, 18000.0f)
+      hicut (sampleRate, 0.0f, 18000.0f),
+      oversampler (oversamplingOctaves),
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
     threshold.reset (sampleRate, rampSeconds);
     bias.reset (sampleRate, rampSeconds);
     threshold.setValue (1.0f);
@@ -45,6 +108,10 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     threshold.reset (sampleRate, rampSeconds);
     bias.reset (sampleRate, rampSeconds);
     hicut.setSampleRate (sampleRate);
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
+    oversampler.reset();
+    shaper.reset();
+    dcBlocker.reset();
 }
 
 void FoldBackerCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -66,6 +133,11 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
     float* leftWet = left.shape (leftSamples, numSamples);
     float* rightWet = right.shape (rightSamples, numSamples);
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftWet[i] = left.dcBlocker.process (leftWet[i]);
+        rightWet[i] = right.dcBlocker.process (rightWet[i]);
+    }
     left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
     right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
@@ -75,34 +147,16 @@ float* FoldBackerCore::shape (const float* x, int numSamples) noexcept
     const float t = threshold.getNextValue();
     const float b = bias.getNextValue();
     float* wet = scratch.getWritePointer (0);
+    const ClipCurve curve { (double) t, (double) (b * biasSign.load (std::memory_order_relaxed)),
+                            fold.load (std::memory_order_relaxed) };
 
-    if (b != 0.0f)
+    shaper.follow (curve);
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
-        const float offset = b * biasSign.load (std::memory_order_relaxed);
-        for (int i = 0; i < numSamples; ++i)
-            wet[i] = std::abs (x[i]) > biasGateLevel ? x[i] + offset : 0.0f;
-    }
-    else
-    {
-        juce::FloatVectorOperations::copy (wet, x, numSamples);
-    }
-
-    if (fold.load (std::memory_order_relaxed))
-    {
-        // Reflect at +-t, as often as it takes: a triangle wave of period 4t
-        // in the input, which never leaves +-t.
-        const float period = 4.0f * t;
-        const float twiceT = 2.0f * t;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float w = wet[i];
-            if (w > t || w < -t)
-                wet[i] = std::abs (std::abs (std::fmod (w - t, period)) - twiceT) - t;
-        }
-    }
-    else
-    {
-        juce::FloatVectorOperations::clip (wet, wet, -t, t, numSamples);
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        float* fast = oversampler.up (x + start, count);
+        shaper.process (curve, fast, count * oversampler.factor());
+        oversampler.down (wet + start, count);
     }
     return wet;
 }

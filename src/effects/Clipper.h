@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/AntiderivativeShaper.h"
+#include "dsp/DcBlocker.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
@@ -9,6 +12,9 @@
 
 // One channel of the Clipper: DC bias on everything above -40 dB, a hard clip
 // or a triangular fold-back at a symmetric threshold, a hicut, then D/W.
+// Bias and shaper run as one curve, oversampled and anti-aliased; a DC
+// blocker after the hicut takes out the offset the bias leaves in the wet
+// signal, while the asymmetric clipping it causes stays.
 class FoldBackerCore
 {
 public:
@@ -47,6 +53,9 @@ private:
     RampedValue threshold { 0.0f };
     RampedValue bias { 0.0f };
     RampedLowpass hicut;
+    HalfBandOversampler oversampler;
+    AntiderivativeShaper shaper;
+    DcBlocker dcBlocker;
 };
 
 // Type 15, "Clipper": Thresh, Bias, Hicut, Gain, D/W; Button1 Fold, Button2 inverts the bias.
