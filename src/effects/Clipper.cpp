@@ -81,6 +81,7 @@ FoldBackerCore::FoldBackerCore (float rate)
       // new clipper fades in rather than starting with a click.
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
+      dryAligner (oversamplingOctaves),
       shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
@@ -110,6 +111,7 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     hicut.setSampleRate (sampleRate);
     dcBlocker.setCorner (dcCornerHz, sampleRate);
     oversampler.reset();
+    dryAligner.reset();
     shaper.reset();
     dcBlocker.reset();
 }
@@ -138,8 +140,20 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
+    left.alignDry (leftSamples, numSamples);
+    right.alignDry (rightSamples, numSamples);
     left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
     right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
+}
+
+void FoldBackerCore::alignDry (float* x, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        dryAligner.up (x + start, count);
+        dryAligner.down (x + start, count);
+    }
 }
 
 float* FoldBackerCore::shape (const float* x, int numSamples) noexcept

@@ -43,6 +43,8 @@ public:
 private:
     // The shaped signal, before the hicut, in the scratch.
     float* shape (const float* x, int numSamples) noexcept;
+    // In place, after shape has read it.
+    void alignDry (float* x, int numSamples) noexcept;
 
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
@@ -54,6 +56,9 @@ private:
     RampedValue bias { 0.0f };
     RampedLowpass hicut;
     HalfBandOversampler oversampler;
+    // The dry signal goes through the same filters, unshaped, so that it
+    // keeps in phase with the wet one and a partial D/W does not comb.
+    HalfBandOversampler dryAligner;
     AntiderivativeShaper shaper;
     DcBlocker dcBlocker;
 };

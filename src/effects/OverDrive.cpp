@@ -87,6 +87,7 @@ OverDriveCore::OverDriveCore (float rate)
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
+      dryAligner (oversamplingOctaves),
       shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
@@ -138,6 +139,7 @@ void OverDriveCore::skipSilentBlock() noexcept
 void OverDriveCore::clearShaper() noexcept
 {
     oversampler.reset();
+    dryAligner.reset();
     shaper.reset();
     dcBlocker.reset();
 }
@@ -153,8 +155,20 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
+    left.alignDry (leftSamples, numSamples);
+    right.alignDry (rightSamples, numSamples);
     left.mix.blend (leftSamples, leftWet, numSamples, outputGain);
     right.mix.blend (rightSamples, rightWet, numSamples, outputGain);
+}
+
+void OverDriveCore::alignDry (float* x, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        dryAligner.up (x + start, count);
+        dryAligner.down (x + start, count);
+    }
 }
 
 float* OverDriveCore::shape (const float* x, int numSamples) noexcept

@@ -39,6 +39,8 @@ public:
 private:
     // The shaped signal, before the hicut, in the scratch.
     float* shape (const float* x, int numSamples) noexcept;
+    // In place, after shape has read it.
+    void alignDry (float* x, int numSamples) noexcept;
     // Forgets the audio before: oversampling filters, shaper and DC blocker.
     void clearShaper() noexcept;
 
@@ -49,6 +51,9 @@ private:
     RampedValue drive { 0.0f };
     RampedLowpass hicut;
     HalfBandOversampler oversampler;
+    // The dry signal goes through the same filters, unshaped, so that it
+    // keeps in phase with the wet one and a partial D/W does not comb.
+    HalfBandOversampler dryAligner;
     AntiderivativeShaper shaper;
     DcBlocker dcBlocker;
 };
