@@ -35,34 +35,42 @@ public:
         previousIntegral = curve.integral (previousInput);
     }
 
-    // numSamples <= maxSamples, in place.
+    // numSamples <= maxSamples, from input to a different output.
     template <typename Curve>
-    void process (const Curve& curve, float* samples, int numSamples) noexcept
+    void process (const Curve& curve, const float* input, float* output, int numSamples) noexcept
     {
-        // The integrals first, in a loop of their own that has no branches
-        // and vectorises; the quotients after.
+        if (numSamples <= 0)
+            return;
+        // The integrals first, the quotients after, each in a loop of its
+        // own with no branches and no carried state, so both vectorise.
         double* integral = integrals.data();
         for (int i = 0; i < numSamples; ++i)
-            integral[i] = curve.integral ((double) samples[i]);
+            integral[i] = curve.integral ((double) input[i]);
 
-        double x0 = previousInput, f0 = previousIntegral;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double x1 = samples[i];
-            const double f1 = integral[i];
-            const double dx = x1 - x0;
-            // Closer inputs than this have a mean value the midpoint gives to
-            // well below float resolution; the quotient would be all rounding.
-            samples[i] = (float) (std::abs (dx) > closeInputs ? (f1 - f0) / dx : curve.value (0.5 * (x0 + x1)));
-            x0 = x1;
-            f0 = f1;
-        }
-        previousInput = x0;
-        previousIntegral = f0;
+        output[0] = quotient (curve, previousInput, input[0], previousIntegral, integral[0]);
+        const double lastInput = input[numSamples - 1];
+        const double lastIntegral = integral[numSamples - 1];
+        for (int i = 1; i < numSamples; ++i)
+            output[i] = quotient (curve, input[i - 1], input[i], integral[i - 1], integral[i]);
+        previousInput = lastInput;
+        previousIntegral = lastIntegral;
     }
 
 private:
     static constexpr double closeInputs = 1.0e-6;
+
+    template <typename Curve>
+    static float quotient (const Curve& curve, double x0, double x1, double f0, double f1) noexcept
+    {
+        const double dx = x1 - x0;
+        // Closer inputs than closeInputs have a mean value the midpoint gives
+        // to well below float resolution; the quotient would be all rounding.
+        // Both are worked out and one chosen, so the loop has no branch.
+        const bool apart = std::abs (dx) > closeInputs;
+        const double mean = (f1 - f0) / (apart ? dx : 1.0);
+        const double middle = curve.value (0.5 * (x0 + x1));
+        return (float) (apart ? mean : middle);
+    }
 
     std::vector<double> integrals;
     double previousInput = 0.0;

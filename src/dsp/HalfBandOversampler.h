@@ -1,14 +1,20 @@
 #pragma once
 
+#include "dsp/Float4.h"
+
 #include <array>
 #include <vector>
 
-// Runs a shaper at 2, 4, 8 or 16 times the rate, so the harmonics it makes
-// above the host's Nyquist are filtered away before they can fold back as
-// inharmonic tones. Each octave is a polyphase half-band low-pass made of two
-// chains of first-order allpasses (elliptic, minimum phase): no latency is
-// reported, the cost is a few samples of group delay, and a steady level
+// Runs a stereo shaper at 2, 4, 8 or 16 times the rate, so the harmonics it
+// makes above the host's Nyquist are filtered away before they can fold back
+// as inharmonic tones. Each octave is a polyphase half-band low-pass made of
+// two chains of first-order allpasses (elliptic, minimum phase): no latency
+// is reported, the cost is a few samples of group delay, and a steady level
 // passes with a gain of exactly 1.
+// Both chains of both channels run side by side in the four lanes of one
+// register, since each chain is a serial recursion on its own.
+// The unshaped signal can come back down through a second set of the same
+// filters, in the same loop, so a dry signal stays in phase with the shaped one.
 // Work goes in chunks of at most maxChunk host samples, so the buffers are
 // sized once, when the oversampler is made.
 class HalfBandOversampler
@@ -24,29 +30,36 @@ public:
 
     // Audio thread.
     void reset() noexcept;
-    // numSamples <= maxChunk host samples in; numSamples * factor() samples
-    // out, in a buffer of the oversampler's own that down() reads back.
-    float* up (const float* input, int numSamples) noexcept;
-    // The buffer up() returned, processed in place, back to the host rate.
-    void down (float* output, int numSamples) noexcept;
+    // numSamples <= maxChunk host samples in, numSamples * factor() out in
+    // upsampled (channel), which stays the unshaped signal.
+    void up (const float* left, const float* right, int numSamples) noexcept;
+    const float* upsampled (int channel) const noexcept { return octaves.back().up[(size_t) channel].data(); }
+    // Where the shaper writes its output, numSamples * factor() per channel.
+    float* shaped (int channel) noexcept { return octaves.back().shaped[(size_t) channel].data(); }
+    // shaped () back to the host rate into wet, and, where dry is not null,
+    // upsampled () too into dry.
+    void down (float* wetLeft, float* wetRight, float* dryLeft, float* dryRight, int numSamples) noexcept;
 
 private:
-    // One allpass chain; the two of an octave run in parallel on alternate samples.
-    struct Chain
-    {
-        static constexpr int maxSections = 8;
-        std::array<float, maxSections> coefficients {};
-        std::array<float, maxSections> state {};
-        int sections = 0;
+    static constexpr int maxSections = 8;
 
-        float process (float x) noexcept;
+    // The two chains of an octave in lanes { left direct, left delayed,
+    // right direct, right delayed }. A shorter chain is padded with
+    // coefficient 1, which passes the input unchanged while its state stays 0.
+    struct Lanes
+    {
+        std::array<Float4, maxSections> state {};
+        Float4 held {}; // down only: the delayed chains' last outputs
     };
 
     struct Octave
     {
-        Chain upDirect, upDelayed, downDirect, downDelayed;
-        float downHeld = 0.0f; // the delayed chain's last output, summed one step late
-        std::vector<float> samples; // at this octave's (higher) rate
+        std::array<Float4, maxSections> coefficients {};
+        int sections = 0;
+        Lanes upLanes, wetDown, dryDown;
+        // At this octave's (higher) rate: what up() made, and the shaped
+        // signal on its way down.
+        std::array<std::vector<float>, 2> up, shaped;
     };
 
     std::vector<Octave> octaves;

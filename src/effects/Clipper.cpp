@@ -18,57 +18,63 @@ constexpr int oversamplingOctaves = 3;
 // Low enough to leave the bass as it was.
 constexpr float dcCornerHz = 5.0f;
 
+// floor () for the curve's small arguments, in a form that vectorises
+// without SSE4.1: through a 32-bit integer, the argument clamped first so it fits.
+__attribute__ ((always_inline)) inline double floorOf (double v) noexcept
+{
+    const double clamped = std::min (std::max (v, -1.0e9), 1.0e9);
+    const double truncated = (double) (int) clamped;
+    return truncated > clamped ? truncated - 1.0 : truncated;
+}
+
 // Bias gate, bias and clip or fold as one curve of the input, so the
 // anti-aliasing sees the gate's steps as well as the shaper's corners.
+// Written with selects rather than branches, so a block's integrals vectorise.
+template <bool fold>
 struct ClipCurve
 {
     double threshold, offset;
-    bool fold;
+    // The shaper's integral at the gate's two edges, which the gate's steps start from.
+    double gateIntegralAbove = shapeIntegral (biasGateLevel + offset);
+    double gateIntegralBelow = shapeIntegral (-biasGateLevel + offset);
 
-    double shape (double w) const noexcept
+    __attribute__ ((always_inline)) double shape (double w) const noexcept
     {
-        if (! fold)
-            return std::min (std::max (w, -threshold), threshold);
+        const double t = threshold;
+        if constexpr (! fold)
+            return std::min (std::max (w, -t), t);
         // Reflect at +-t, as often as it takes: a triangle wave of period 4t
         // in the input, which never leaves +-t.
-        if (w > threshold || w < -threshold)
-            return std::abs (std::abs (std::fmod (w - threshold, 4.0 * threshold)) - 2.0 * threshold) - threshold;
-        return w;
+        const double period = 4.0 * t;
+        const double u = (w + t) - period * floorOf ((w + t) / period);
+        return u <= 2.0 * t ? u - t : 3.0 * t - u;
     }
 
     // The integral of shape from 0.
-    double shapeIntegral (double w) const noexcept
+    __attribute__ ((always_inline)) double shapeIntegral (double w) const noexcept
     {
         const double t = threshold;
-        if (! fold)
+        if constexpr (! fold)
         {
             const double a = std::abs (w);
             return a <= t ? 0.5 * w * w : t * a - 0.5 * t * t;
         }
         // One period of the triangle from its trough at w = -t.
         const double period = 4.0 * t;
-        const double u = (w + t) - period * std::floor ((w + t) / period);
+        const double u = (w + t) - period * floorOf ((w + t) / period);
         const double fromTrough = u <= 2.0 * t ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
         return fromTrough + 0.5 * t * t;
     }
 
-    double value (double x) const noexcept
-    {
-        if (offset == 0.0)
-            return shape (x);
-        return std::abs (x) > (double) biasGateLevel ? shape (x + offset) : 0.0;
-    }
+    // With no bias there is no gate either.
+    __attribute__ ((always_inline)) bool passes (double x) const noexcept { return offset == 0.0 || std::abs (x) > (double) biasGateLevel; }
 
-    double integral (double x) const noexcept
+    __attribute__ ((always_inline)) double value (double x) const noexcept { return passes (x) ? shape (x + offset) : 0.0; }
+
+    __attribute__ ((always_inline)) double integral (double x) const noexcept
     {
-        if (offset == 0.0)
-            return shapeIntegral (x);
-        const double gate = (double) biasGateLevel;
-        if (x > gate)
-            return shapeIntegral (x + offset) - shapeIntegral (gate + offset);
-        if (x < -gate)
-            return shapeIntegral (x + offset) - shapeIntegral (-gate + offset);
-        return 0.0;
+        const double edge = offset == 0.0 ? 0.0 : (x > 0.0 ? gateIntegralAbove : gateIntegralBelow);
+        return passes (x) ? shapeIntegral (x + offset) - edge : 0.0;
     }
 };
 } // namespace
@@ -81,7 +87,6 @@ FoldBackerCore::FoldBackerCore (float rate)
       // new clipper fades in rather than starting with a click.
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
-      dryAligner (oversamplingOctaves),
       shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
@@ -111,7 +116,6 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     hicut.setSampleRate (sampleRate);
     dcBlocker.setCorner (dcCornerHz, sampleRate);
     oversampler.reset();
-    dryAligner.reset();
     shaper.reset();
     dcBlocker.reset();
 }
@@ -132,47 +136,53 @@ void FoldBackerCore::reset() noexcept
 void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
                                   float* rightSamples, int numSamples) noexcept
 {
-    float* leftWet = left.shape (leftSamples, numSamples);
-    float* rightWet = right.shape (rightSamples, numSamples);
+    float* leftWet = left.scratch.getWritePointer (0);
+    float* rightWet = right.scratch.getWritePointer (0);
+    const float leftThreshold = left.threshold.getNextValue(), rightThreshold = right.threshold.getNextValue();
+    const float leftBias = left.bias.getNextValue() * left.biasSign.load (std::memory_order_relaxed);
+    const float rightBias = right.bias.getNextValue() * right.biasSign.load (std::memory_order_relaxed);
+    const bool leftFold = left.fold.load (std::memory_order_relaxed);
+    const bool rightFold = right.fold.load (std::memory_order_relaxed);
+
+    // Shaped into the wet scratch, and the dry signal brought back in step, in
+    // place. The left core's oversampler carries both channels.
+    auto& oversampler = left.oversampler;
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        oversampler.up (leftSamples + start, rightSamples + start, count);
+        left.shapeUpsampled (oversampler, 0, leftThreshold, leftBias, leftFold, count * oversampler.factor());
+        right.shapeUpsampled (oversampler, 1, rightThreshold, rightBias, rightFold, count * oversampler.factor());
+        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+    }
+
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
     for (int i = 0; i < numSamples; ++i)
     {
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
-    left.alignDry (leftSamples, numSamples);
-    right.alignDry (rightSamples, numSamples);
     left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
     right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
 
-void FoldBackerCore::alignDry (float* x, int numSamples) noexcept
+void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int channel, float t, float b, bool folding,
+                                     int numSamples) noexcept
 {
-    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    const float* in = oversampler.upsampled (channel);
+    float* out = oversampler.shaped (channel);
+    if (folding)
     {
-        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        dryAligner.up (x + start, count);
-        dryAligner.down (x + start, count);
+        const ClipCurve<true> curve { (double) t, (double) b };
+        shaper.follow (curve);
+        shaper.process (curve, in, out, numSamples);
     }
-}
-
-float* FoldBackerCore::shape (const float* x, int numSamples) noexcept
-{
-    const float t = threshold.getNextValue();
-    const float b = bias.getNextValue();
-    float* wet = scratch.getWritePointer (0);
-    const ClipCurve curve { (double) t, (double) (b * biasSign.load (std::memory_order_relaxed)),
-                            fold.load (std::memory_order_relaxed) };
-
-    shaper.follow (curve);
-    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    else
     {
-        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        float* fast = oversampler.up (x + start, count);
-        shaper.process (curve, fast, count * oversampler.factor());
-        oversampler.down (wet + start, count);
+        const ClipCurve<false> curve { (double) t, (double) b };
+        shaper.follow (curve);
+        shaper.process (curve, in, out, numSamples);
     }
-    return wet;
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

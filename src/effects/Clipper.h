@@ -41,10 +41,9 @@ public:
                              int numSamples) noexcept;
 
 private:
-    // The shaped signal, before the hicut, in the scratch.
-    float* shape (const float* x, int numSamples) noexcept;
-    // In place, after shape has read it.
-    void alignDry (float* x, int numSamples) noexcept;
+    // One channel of the oversampler's upsampled signal into its shaped one.
+    void shapeUpsampled (HalfBandOversampler& oversampler, int channel, float threshold, float bias, bool folding,
+                         int numSamples) noexcept;
 
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
@@ -55,10 +54,10 @@ private:
     RampedValue threshold { 0.0f };
     RampedValue bias { 0.0f };
     RampedLowpass hicut;
+    // Stereo: the left core's runs both channels, the right one's stays idle.
+    // The dry signal comes down through the same filters, unshaped, so that
+    // it keeps in phase with the wet one and a partial D/W does not comb.
     HalfBandOversampler oversampler;
-    // The dry signal goes through the same filters, unshaped, so that it
-    // keeps in phase with the wet one and a partial D/W does not comb.
-    HalfBandOversampler dryAligner;
     AntiderivativeShaper shaper;
     DcBlocker dcBlocker;
 };

@@ -42,16 +42,18 @@ inline float wrapOnce (float v) noexcept
 
 // The integral of the parabolic sine from 0: even, and continuous across the
 // wrap at +-pi, where the sine is 0 on both sides.
-inline double parabolicSineIntegral (double u) noexcept
+__attribute__ ((always_inline)) inline double parabolicSineIntegral (double u) noexcept
 {
     const double a = std::abs (u);
     return 0.5 * 1.2732395 * a * a - (0.40528473 / 3.0) * a * a * a;
 }
 
-inline double wrapOnce (double v) noexcept
+__attribute__ ((always_inline)) inline double wrapOnce (double v) noexcept
 {
     return v + (v < -(double) pi ? (double) twoPi : 0.0) - (v > (double) pi ? (double) twoPi : 0.0);
 }
+
+} // namespace
 
 // Rect blend and shaper as one curve of the input, for the anti-aliasing:
 // the rectifier's corner at zero is an edge like any other. The blend is x
@@ -61,14 +63,14 @@ struct DriveCurve
 {
     double angle, normalise, negativeSlope;
 
-    double value (double x) const noexcept
+    __attribute__ ((always_inline)) double value (double x) const noexcept
     {
         const double w = x >= 0.0 ? x : negativeSlope * x;
         const double v = wrapOnce (angle * w);
         return (v >= 0.0 ? 1.2732395 * v - 0.40528473 * v * v : 0.40528473 * v * v + 1.2732395 * v) * normalise;
     }
 
-    double integral (double x) const noexcept
+    __attribute__ ((always_inline)) double integral (double x) const noexcept
     {
         const double slope = x >= 0.0 ? 1.0 : negativeSlope;
         // Below zero, the integral of f ((1 - 2 r) x) is F ((1 - 2 r) x) / (1 - 2 r),
@@ -79,7 +81,6 @@ struct DriveCurve
 
     double negativeScale = negativeSlope != 0.0 ? 1.0 / negativeSlope : 0.0;
 };
-} // namespace
 
 OverDriveCore::OverDriveCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
@@ -87,7 +88,6 @@ OverDriveCore::OverDriveCore (float rate)
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
-      dryAligner (oversamplingOctaves),
       shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
@@ -139,7 +139,6 @@ void OverDriveCore::skipSilentBlock() noexcept
 void OverDriveCore::clearShaper() noexcept
 {
     oversampler.reset();
-    dryAligner.reset();
     shaper.reset();
     dcBlocker.reset();
 }
@@ -147,49 +146,43 @@ void OverDriveCore::clearShaper() noexcept
 void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
                                  int numSamples) noexcept
 {
-    float* leftWet = left.shape (leftSamples, numSamples);
-    float* rightWet = right.shape (rightSamples, numSamples);
+    float* leftWet = left.scratch.getWritePointer (0);
+    float* rightWet = right.scratch.getWritePointer (0);
+    const DriveCurve leftCurve = left.nextCurve(), rightCurve = right.nextCurve();
+    left.shaper.follow (leftCurve);
+    right.shaper.follow (rightCurve);
+
+    // Shaped into the wet scratch, and the dry signal brought back in step, in
+    // place. The left core's oversampler carries both channels.
+    auto& oversampler = left.oversampler;
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        const int fastCount = count * oversampler.factor();
+        oversampler.up (leftSamples + start, rightSamples + start, count);
+        left.shaper.process (leftCurve, oversampler.upsampled (0), oversampler.shaped (0), fastCount);
+        right.shaper.process (rightCurve, oversampler.upsampled (1), oversampler.shaped (1), fastCount);
+        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+    }
+
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
     for (int i = 0; i < numSamples; ++i)
     {
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
-    left.alignDry (leftSamples, numSamples);
-    right.alignDry (rightSamples, numSamples);
     left.mix.blend (leftSamples, leftWet, numSamples, outputGain);
     right.mix.blend (rightSamples, rightWet, numSamples, outputGain);
 }
 
-void OverDriveCore::alignDry (float* x, int numSamples) noexcept
+DriveCurve OverDriveCore::nextCurve() noexcept
 {
-    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
-    {
-        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        dryAligner.up (x + start, count);
-        dryAligner.down (x + start, count);
-    }
-}
-
-float* OverDriveCore::shape (const float* x, int numSamples) noexcept
-{
-    float* wet = scratch.getWritePointer (0);
     const float r = rectAmount.getNextValue();
     const float angle = drive.getNextValue() * pi * 0.1f;
     const float normaliseAt = angle < 0.01f ? 0.01f : wrapOnce (std::min (normaliseLimit, angle));
     // Brings a full-scale input back to full scale at low drive.
     const float normalise = 1.0f / parabolicSine (normaliseAt);
-    const DriveCurve curve { (double) angle, (double) normalise, 1.0 - 2.0 * (double) r };
-
-    shaper.follow (curve);
-    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
-    {
-        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        float* fast = oversampler.up (x + start, count);
-        shaper.process (curve, fast, count * oversampler.factor());
-        oversampler.down (wet + start, count);
-    }
-    return wet;
+    return { (double) angle, (double) normalise, 1.0 - 2.0 * (double) r };
 }
 
 void ZuOverDriveProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSamples)

@@ -8,6 +8,8 @@
 #include "dsp/WetDryBlend.h"
 #include "effects/CoreEffectShell.h"
 
+struct DriveCurve;
+
 // One channel of the OverDrive: a blend with the rectified signal, driven into
 // a sine shaper, then a hicut and D/W. The blend and the shaper run as one
 // curve, oversampled and anti-aliased; a DC blocker after the hicut takes out
@@ -37,10 +39,8 @@ public:
     void skipSilentBlock() noexcept;
 
 private:
-    // The shaped signal, before the hicut, in the scratch.
-    float* shape (const float* x, int numSamples) noexcept;
-    // In place, after shape has read it.
-    void alignDry (float* x, int numSamples) noexcept;
+    // The curve for this block, with the controls one ramp step on.
+    DriveCurve nextCurve() noexcept;
     // Forgets the audio before: oversampling filters, shaper and DC blocker.
     void clearShaper() noexcept;
 
@@ -50,10 +50,10 @@ private:
     RampedValue rectAmount { 0.0f };
     RampedValue drive { 0.0f };
     RampedLowpass hicut;
+    // Stereo: the left core's runs both channels, the right one's stays idle.
+    // The dry signal comes down through the same filters, unshaped, so that
+    // it keeps in phase with the wet one and a partial D/W does not comb.
     HalfBandOversampler oversampler;
-    // The dry signal goes through the same filters, unshaped, so that it
-    // keeps in phase with the wet one and a partial D/W does not comb.
-    HalfBandOversampler dryAligner;
     AntiderivativeShaper shaper;
     DcBlocker dcBlocker;
 };
