@@ -18,18 +18,9 @@ constexpr int oversamplingOctaves = 3;
 // Low enough to leave the bass as it was.
 constexpr float dcCornerHz = 5.0f;
 
-// floor () for the curve's small arguments, in a form that vectorises
-// without SSE4.1: through a 32-bit integer, the argument clamped first so it fits.
-__attribute__ ((always_inline)) inline double floorOf (double v) noexcept
-{
-    const double clamped = std::min (std::max (v, -1.0e9), 1.0e9);
-    const double truncated = (double) (int) clamped;
-    return truncated > clamped ? truncated - 1.0 : truncated;
-}
-
 // Bias gate, bias and clip or fold as one curve of the input, so the
 // anti-aliasing sees the gate's steps as well as the shaper's corners.
-// Written with selects rather than branches, so a block's integrals vectorise.
+// Written with selects rather than branches, for double and Double2 alike.
 template <bool fold>
 struct ClipCurve
 {
@@ -38,43 +29,56 @@ struct ClipCurve
     double gateIntegralAbove = shapeIntegral (biasGateLevel + offset);
     double gateIntegralBelow = shapeIntegral (-biasGateLevel + offset);
 
-    __attribute__ ((always_inline)) double shape (double w) const noexcept
+    template <typename V>
+    V shape (V w) const noexcept
     {
+        using namespace CurveLanes;
         const double t = threshold;
         if constexpr (! fold)
-            return std::min (std::max (w, -t), t);
+            return minOf (maxOf (w, splat<V> (-t)), splat<V> (t));
         // Reflect at +-t, as often as it takes: a triangle wave of period 4t
         // in the input, which never leaves +-t.
         const double period = 4.0 * t;
-        const double u = (w + t) - period * floorOf ((w + t) / period);
-        return u <= 2.0 * t ? u - t : 3.0 * t - u;
+        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
+        return u <= splat<V> (2.0 * t) ? u - t : 3.0 * t - u;
     }
 
     // The integral of shape from 0.
-    __attribute__ ((always_inline)) double shapeIntegral (double w) const noexcept
+    template <typename V>
+    V shapeIntegral (V w) const noexcept
     {
+        using namespace CurveLanes;
         const double t = threshold;
         if constexpr (! fold)
         {
-            const double a = std::abs (w);
-            return a <= t ? 0.5 * w * w : t * a - 0.5 * t * t;
+            const V a = absOf (w);
+            return a <= splat<V> (t) ? 0.5 * w * w : t * a - 0.5 * t * t;
         }
         // One period of the triangle from its trough at w = -t.
         const double period = 4.0 * t;
-        const double u = (w + t) - period * floorOf ((w + t) / period);
-        const double fromTrough = u <= 2.0 * t ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
+        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
+        const V fromTrough = u <= splat<V> (2.0 * t) ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
         return fromTrough + 0.5 * t * t;
     }
 
     // With no bias there is no gate either.
-    __attribute__ ((always_inline)) bool passes (double x) const noexcept { return offset == 0.0 || std::abs (x) > (double) biasGateLevel; }
-
-    __attribute__ ((always_inline)) double value (double x) const noexcept { return passes (x) ? shape (x + offset) : 0.0; }
-
-    __attribute__ ((always_inline)) double integral (double x) const noexcept
+    template <typename V>
+    V value (V x) const noexcept
     {
-        const double edge = offset == 0.0 ? 0.0 : (x > 0.0 ? gateIntegralAbove : gateIntegralBelow);
-        return passes (x) ? shapeIntegral (x + offset) - edge : 0.0;
+        using namespace CurveLanes;
+        if (offset == 0.0)
+            return shape (x);
+        return absOf (x) > splat<V> (biasGateLevel) ? shape (x + offset) : splat<V> (0.0);
+    }
+
+    template <typename V>
+    V integral (V x) const noexcept
+    {
+        using namespace CurveLanes;
+        if (offset == 0.0)
+            return shapeIntegral (x);
+        const V edge = x > splat<V> (0.0) ? splat<V> (gateIntegralAbove) : splat<V> (gateIntegralBelow);
+        return absOf (x) > splat<V> (biasGateLevel) ? shapeIntegral (x + offset) - edge : splat<V> (0.0);
     }
 };
 } // namespace

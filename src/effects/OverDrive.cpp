@@ -42,46 +42,54 @@ inline float wrapOnce (float v) noexcept
 
 // The integral of the parabolic sine from 0: even, and continuous across the
 // wrap at +-pi, where the sine is 0 on both sides.
-__attribute__ ((always_inline)) inline double parabolicSineIntegral (double u) noexcept
+template <typename V>
+inline V parabolicSineIntegral (V u) noexcept
 {
-    const double a = std::abs (u);
+    const V a = CurveLanes::absOf (u);
     return 0.5 * 1.2732395 * a * a - (0.40528473 / 3.0) * a * a * a;
 }
 
-__attribute__ ((always_inline)) inline double wrapOnce (double v) noexcept
+template <typename V>
+inline V wrapOnce (V v) noexcept
 {
-    return v + (v < -(double) pi ? (double) twoPi : 0.0) - (v > (double) pi ? (double) twoPi : 0.0);
+    using namespace CurveLanes;
+    return v + (v < splat<V> (-(double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0))
+             - (v > splat<V> ((double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0));
 }
 
 } // namespace
 
 // Rect blend and shaper as one curve of the input, for the anti-aliasing:
 // the rectifier's corner at zero is an edge like any other. The blend is x
-// above zero and (1 - 2 r) x below it. Written without branches, so the
-// integrals of a block vectorise.
+// above zero and (1 - 2 r) x below it. Written with selects rather than
+// branches, for double and Double2 alike.
 struct DriveCurve
 {
     double angle, normalise, negativeSlope;
 
-    __attribute__ ((always_inline)) double value (double x) const noexcept
+    template <typename V>
+    V value (V x) const noexcept
     {
-        const double w = x >= 0.0 ? x : negativeSlope * x;
-        const double v = wrapOnce (angle * w);
-        return (v >= 0.0 ? 1.2732395 * v - 0.40528473 * v * v : 0.40528473 * v * v + 1.2732395 * v) * normalise;
+        using namespace CurveLanes;
+        const V w = x >= splat<V> (0.0) ? x : negativeSlope * x;
+        const V v = wrapOnce<V> (angle * w);
+        return (v >= splat<V> (0.0) ? 1.2732395 * v - 0.40528473 * v * v : 0.40528473 * v * v + 1.2732395 * v) * normalise;
     }
 
-    __attribute__ ((always_inline)) double integral (double x) const noexcept
+    template <typename V>
+    V integral (V x) const noexcept
     {
-        const double slope = x >= 0.0 ? 1.0 : negativeSlope;
+        using namespace CurveLanes;
+        const auto above = x >= splat<V> (0.0);
+        const V slope = above ? splat<V> (1.0) : splat<V> (negativeSlope);
         // Below zero, the integral of f ((1 - 2 r) x) is F ((1 - 2 r) x) / (1 - 2 r),
         // and 0 where the blend is flat (Rect 0.5).
-        const double scale = x >= 0.0 ? 1.0 : negativeScale;
-        return parabolicSineIntegral (wrapOnce (angle * slope * x)) * scale * normalise / angle;
+        const V scale = above ? splat<V> (1.0) : splat<V> (negativeScale);
+        return parabolicSineIntegral<V> (wrapOnce<V> (angle * slope * x)) * scale * (normalise / angle);
     }
 
     double negativeScale = negativeSlope != 0.0 ? 1.0 / negativeSlope : 0.0;
 };
-
 OverDriveCore::OverDriveCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
       scratch (1, EffectScratch::initialSamples),
