@@ -120,11 +120,21 @@ private:
         const V dx = x1 - x0;
         // Closer inputs than closeInputs have a mean value the midpoint gives
         // to well below float resolution; the quotient would be all rounding.
-        // Both are worked out and one chosen, so the loop has no branch.
+        // That is rare in audio, so the curve itself is only read when some
+        // lane needs it, and the division is done on a safe divisor either way.
         const auto apart = absOf (dx) > splat<V> (closeInputs);
         const V mean = (f1 - f0) / (apart ? dx : splat<V> (1.0));
-        const V middle = curve.value ((x0 + x1) * 0.5);
-        return apart ? mean : middle;
+        if (allApart (apart))
+            return mean;
+        return apart ? mean : curve.value ((x0 + x1) * 0.5);
+    }
+
+    static bool allApart (bool apart) noexcept { return apart; }
+
+    template <typename Mask>
+    static bool allApart (Mask apart) noexcept
+    {
+        return (apart[0] & apart[1]) != 0;
     }
 
     std::vector<double> integrals;
