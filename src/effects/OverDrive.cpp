@@ -95,8 +95,7 @@ OverDriveCore::OverDriveCore (float rate)
       scratch (1, EffectScratch::initialSamples),
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
-      oversampler (oversamplingOctaves),
-      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
+      oversampler (oversamplingOctaves)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
