@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 // Two doubles in one register, for curves written once for double and Double2.
 using Double2 = double __attribute__ ((vector_size (16)));
@@ -56,8 +57,8 @@ inline Double2 floorOf (Double2 v) noexcept
 class AntiderivativeShaper
 {
 public:
-    // Keeps no buffers of its own: any block length will do.
-    AntiderivativeShaper() = default;
+    // Allocates room for blocks of up to maxSamples; not on the audio thread.
+    explicit AntiderivativeShaper (int maxSamples) : integrals ((size_t) maxSamples + 1) {}
 
     void reset() noexcept
     {
@@ -74,36 +75,39 @@ public:
         previousIntegral = curve.integral (previousInput);
     }
 
-    // From input to a different output.
+    // numSamples <= maxSamples, from input to a different output.
     template <typename Curve>
     void process (const Curve& curve, const float* input, float* output, int numSamples) noexcept
     {
         if (numSamples <= 0)
             return;
-        // Two samples a step: each integral is worked out once, and serves as
-        // the end of one quotient and the start of the next.
-        double x0 = previousInput, f0 = previousIntegral;
+        // integral[i + 1] belongs to input[i]; integral[0] to the sample before the block.
+        double* integral = integrals.data();
+        integral[0] = previousIntegral;
         int i = 0;
         for (; i + 1 < numSamples; i += 2)
         {
-            const Double2 x = { input[i], input[i + 1] };
-            const Double2 f = curve.integral (x);
-            const Double2 q = quotient (curve, Double2 { x0, x[0] }, x, Double2 { f0, f[0] }, f);
+            const Double2 f = curve.integral (Double2 { input[i], input[i + 1] });
+            integral[i + 1] = f[0];
+            integral[i + 2] = f[1];
+        }
+        for (; i < numSamples; ++i)
+            integral[i + 1] = curve.integral ((double) input[i]);
+
+        output[0] = (float) quotient (curve, previousInput, (double) input[0], integral[0], integral[1]);
+        i = 1;
+        for (; i + 1 < numSamples; i += 2)
+        {
+            const Double2 q = quotient (curve, Double2 { input[i - 1], input[i] }, Double2 { input[i], input[i + 1] },
+                                        Double2 { integral[i], integral[i + 1] },
+                                        Double2 { integral[i + 1], integral[i + 2] });
             output[i] = (float) q[0];
             output[i + 1] = (float) q[1];
-            x0 = x[1];
-            f0 = f[1];
         }
-        if (i < numSamples)
-        {
-            const double x1 = input[i];
-            const double f1 = curve.integral (x1);
-            output[i] = (float) quotient (curve, x0, x1, f0, f1);
-            x0 = x1;
-            f0 = f1;
-        }
-        previousInput = x0;
-        previousIntegral = f0;
+        for (; i < numSamples; ++i)
+            output[i] = (float) quotient (curve, (double) input[i - 1], (double) input[i], integral[i], integral[i + 1]);
+        previousInput = input[numSamples - 1];
+        previousIntegral = integral[numSamples];
     }
 
 private:
@@ -133,6 +137,7 @@ private:
         return (apart[0] & apart[1]) != 0;
     }
 
+    std::vector<double> integrals;
     double previousInput = 0.0;
     double previousIntegral = 0.0;
 };

@@ -90,7 +90,8 @@ FoldBackerCore::FoldBackerCore (float rate)
       // Clip level and cutoff both open up from 0 over the first blocks, so a
       // new clipper fades in rather than starting with a click.
       hicut (sampleRate, 0.0f, 18000.0f),
-      oversampler (oversamplingOctaves)
+      oversampler (oversamplingOctaves),
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);

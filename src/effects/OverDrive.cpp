@@ -95,7 +95,8 @@ OverDriveCore::OverDriveCore (float rate)
       scratch (1, EffectScratch::initialSamples),
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
-      oversampler (oversamplingOctaves)
+      oversampler (oversamplingOctaves),
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
