@@ -118,8 +118,10 @@ preset "Mastering/Clipped Loudness" \
 preset "Mastering/Wide Master" \
     $(slot high 19 0 0.35 0 1) \
     lowband_width=0 midband_width=0.6 highband_width=0.72 master_limit=1
+# +6 dB in; the limiter catches every sample, but peaks between samples pass
+# it, so the output sits 3 dB lower to stay under -0.1 dBTP.
 preset "Mastering/Plus 6 dB Limited" \
-    master_input=0.75 master_limit=1
+    master_input=0.75 master_output=0.375 master_limit=1
 
 # --- Creative: sound design on one or more bands ---
 preset "Creative/Robot Voice" \
@@ -172,8 +174,9 @@ preset "Effects Tour/Spectral Trio" \
     $(slot low 14 1 0 0 0.4 0 0 1) \
     $(slot mid 12 0.45 0.4 0.5 0.2 0.7 1) \
     $(slot high 11 0.82 0.2 0 0.4 0 1)
+# The low band's overdrive brings the kick to full scale: 3 dB down after it.
 preset "Effects Tour/Grit Trio" \
-    $(slot low 17 0 0.35 0.55 0.4) \
+    $(slot low 17 0 0.35 0.55 0.4) lowband_output=0.25 \
     $(slot mid 15 0.15 0.2 0.3 0.3 0.5) \
     $(slot high 16 0.3 0.2 0.2 0.2 0.5 1)
 preset "Effects Tour/Dynamics Trio" \

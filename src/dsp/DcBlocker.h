@@ -24,6 +24,14 @@ public:
                    : voicedPole;
     }
 
+    // Prepare time: a corner of its own instead of the voiced one, for a
+    // signal path (not a feedback loop) that must keep its lowest bass. A
+    // lower corner only lowers the gain at Nyquist, so peakGain still holds.
+    void setCorner (float cornerHz, float sampleRate) noexcept
+    {
+        pole = (float) std::exp (-2.0 * 3.141592653589793 * (double) cornerHz / (double) sampleRate);
+    }
+
     void reset() noexcept
     {
         previousInput = 0.0f;

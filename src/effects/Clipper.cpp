@@ -2,6 +2,7 @@
 #include "dsp/KnobLaws.h"
 #include "effects/EffectScratch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -11,6 +12,75 @@ constexpr double rampSeconds = 0.0004;
 // Samples this close to zero (-40 dB) get no bias, so silence and low noise
 // stay silent instead of jumping to a DC offset.
 constexpr float biasGateLevel = 0.01f;
+// Eight times: with the anti-aliased shaper, enough for clipping and nearly
+// enough for folding a full-scale treble tone at the lowest threshold.
+constexpr int oversamplingOctaves = 3;
+// Low enough to leave the bass as it was.
+constexpr float dcCornerHz = 5.0f;
+
+// Bias gate, bias and clip or fold as one curve of the input, so the
+// anti-aliasing sees the gate's steps as well as the shaper's corners.
+// Written with selects rather than branches, for double and Double2 alike.
+template <bool fold>
+struct ClipCurve
+{
+    double threshold, offset;
+    // The shaper's integral at the gate's two edges, which the gate's steps start from.
+    double gateIntegralAbove = shapeIntegral (biasGateLevel + offset);
+    double gateIntegralBelow = shapeIntegral (-biasGateLevel + offset);
+
+    template <typename V>
+    V shape (V w) const noexcept
+    {
+        using namespace CurveLanes;
+        const double t = threshold;
+        if constexpr (! fold)
+            return minOf (maxOf (w, splat<V> (-t)), splat<V> (t));
+        // Reflect at +-t, as often as it takes: a triangle wave of period 4t
+        // in the input, which never leaves +-t.
+        const double period = 4.0 * t;
+        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
+        return u <= splat<V> (2.0 * t) ? u - t : 3.0 * t - u;
+    }
+
+    // The integral of shape from 0.
+    template <typename V>
+    V shapeIntegral (V w) const noexcept
+    {
+        using namespace CurveLanes;
+        const double t = threshold;
+        if constexpr (! fold)
+        {
+            const V a = absOf (w);
+            return a <= splat<V> (t) ? 0.5 * w * w : t * a - 0.5 * t * t;
+        }
+        // One period of the triangle from its trough at w = -t.
+        const double period = 4.0 * t;
+        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
+        const V fromTrough = u <= splat<V> (2.0 * t) ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
+        return fromTrough + 0.5 * t * t;
+    }
+
+    // With no bias there is no gate either.
+    template <typename V>
+    V value (V x) const noexcept
+    {
+        using namespace CurveLanes;
+        if (offset == 0.0)
+            return shape (x);
+        return absOf (x) > splat<V> (biasGateLevel) ? shape (x + offset) : splat<V> (0.0);
+    }
+
+    template <typename V>
+    V integral (V x) const noexcept
+    {
+        using namespace CurveLanes;
+        if (offset == 0.0)
+            return shapeIntegral (x);
+        const V edge = x > splat<V> (0.0) ? splat<V> (gateIntegralAbove) : splat<V> (gateIntegralBelow);
+        return absOf (x) > splat<V> (biasGateLevel) ? shapeIntegral (x + offset) - edge : splat<V> (0.0);
+    }
+};
 } // namespace
 
 FoldBackerCore::FoldBackerCore (float rate)
@@ -19,9 +89,12 @@ FoldBackerCore::FoldBackerCore (float rate)
       mix (sampleRate),
       // Clip level and cutoff both open up from 0 over the first blocks, so a
       // new clipper fades in rather than starting with a click.
-      hicut (sampleRate, 0.0f, 18000.0f)
+      hicut (sampleRate, 0.0f, 18000.0f),
+      oversampler (oversamplingOctaves),
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
     threshold.reset (sampleRate, rampSeconds);
     bias.reset (sampleRate, rampSeconds);
     threshold.setValue (1.0f);
@@ -45,6 +118,10 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     threshold.reset (sampleRate, rampSeconds);
     bias.reset (sampleRate, rampSeconds);
     hicut.setSampleRate (sampleRate);
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
+    oversampler.reset();
+    shaper.reset();
+    dcBlocker.reset();
 }
 
 void FoldBackerCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -63,48 +140,53 @@ void FoldBackerCore::reset() noexcept
 void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
                                   float* rightSamples, int numSamples) noexcept
 {
-    float* leftWet = left.shape (leftSamples, numSamples);
-    float* rightWet = right.shape (rightSamples, numSamples);
+    float* leftWet = left.scratch.getWritePointer (0);
+    float* rightWet = right.scratch.getWritePointer (0);
+    const float leftThreshold = left.threshold.getNextValue(), rightThreshold = right.threshold.getNextValue();
+    const float leftBias = left.bias.getNextValue() * left.biasSign.load (std::memory_order_relaxed);
+    const float rightBias = right.bias.getNextValue() * right.biasSign.load (std::memory_order_relaxed);
+    const bool leftFold = left.fold.load (std::memory_order_relaxed);
+    const bool rightFold = right.fold.load (std::memory_order_relaxed);
+
+    // Shaped into the wet scratch, and the dry signal brought back in step, in
+    // place. The left core's oversampler carries both channels.
+    auto& oversampler = left.oversampler;
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        oversampler.up (leftSamples + start, rightSamples + start, count);
+        left.shapeUpsampled (oversampler, 0, leftThreshold, leftBias, leftFold, count * oversampler.factor());
+        right.shapeUpsampled (oversampler, 1, rightThreshold, rightBias, rightFold, count * oversampler.factor());
+        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+    }
+
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftWet[i] = left.dcBlocker.process (leftWet[i]);
+        rightWet[i] = right.dcBlocker.process (rightWet[i]);
+    }
     left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
     right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
 
-float* FoldBackerCore::shape (const float* x, int numSamples) noexcept
+void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int channel, float t, float b, bool folding,
+                                     int numSamples) noexcept
 {
-    const float t = threshold.getNextValue();
-    const float b = bias.getNextValue();
-    float* wet = scratch.getWritePointer (0);
-
-    if (b != 0.0f)
+    const float* in = oversampler.upsampled (channel);
+    float* out = oversampler.shaped (channel);
+    if (folding)
     {
-        const float offset = b * biasSign.load (std::memory_order_relaxed);
-        for (int i = 0; i < numSamples; ++i)
-            wet[i] = std::abs (x[i]) > biasGateLevel ? x[i] + offset : 0.0f;
+        const ClipCurve<true> curve { (double) t, (double) b };
+        shaper.follow (curve);
+        shaper.process (curve, in, out, numSamples);
     }
     else
     {
-        juce::FloatVectorOperations::copy (wet, x, numSamples);
+        const ClipCurve<false> curve { (double) t, (double) b };
+        shaper.follow (curve);
+        shaper.process (curve, in, out, numSamples);
     }
-
-    if (fold.load (std::memory_order_relaxed))
-    {
-        // Reflect at +-t, as often as it takes: a triangle wave of period 4t
-        // in the input, which never leaves +-t.
-        const float period = 4.0f * t;
-        const float twiceT = 2.0f * t;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float w = wet[i];
-            if (w > t || w < -t)
-                wet[i] = std::abs (std::abs (std::fmod (w - t, period)) - twiceT) - t;
-        }
-    }
-    else
-    {
-        juce::FloatVectorOperations::clip (wet, wet, -t, t, numSamples);
-    }
-    return wet;
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/AntiderivativeShaper.h"
+#include "dsp/DcBlocker.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
@@ -9,6 +12,9 @@
 
 // One channel of the Clipper: DC bias on everything above -40 dB, a hard clip
 // or a triangular fold-back at a symmetric threshold, a hicut, then D/W.
+// Bias and shaper run as one curve, oversampled and anti-aliased; a DC
+// blocker after the hicut takes out the offset the bias leaves in the wet
+// signal, while the asymmetric clipping it causes stays.
 class FoldBackerCore
 {
 public:
@@ -35,8 +41,9 @@ public:
                              int numSamples) noexcept;
 
 private:
-    // The shaped signal, before the hicut, in the scratch.
-    float* shape (const float* x, int numSamples) noexcept;
+    // One channel of the oversampler's upsampled signal into its shaped one.
+    void shapeUpsampled (HalfBandOversampler& oversampler, int channel, float threshold, float bias, bool folding,
+                         int numSamples) noexcept;
 
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
@@ -47,6 +54,12 @@ private:
     RampedValue threshold { 0.0f };
     RampedValue bias { 0.0f };
     RampedLowpass hicut;
+    // Stereo: the left core's runs both channels, the right one's stays idle.
+    // The dry signal comes down through the same filters, unshaped, so that
+    // it keeps in phase with the wet one and a partial D/W does not comb.
+    HalfBandOversampler oversampler;
+    AntiderivativeShaper shaper;
+    DcBlocker dcBlocker;
 };
 
 // Type 15, "Clipper": Thresh, Bias, Hicut, Gain, D/W; Button1 Fold, Button2 inverts the bias.

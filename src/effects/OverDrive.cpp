@@ -16,6 +16,10 @@ constexpr float normaliseLimit = 1.5707964f;
 constexpr float outputGain = 1.0f;
 // Blocks at or below this peak (both channels) are left alone.
 constexpr float silenceLevel = 1.0e-7f;
+// Four times: with the anti-aliased shaper, enough for full drive on a full-scale treble tone.
+constexpr int oversamplingOctaves = 2;
+// Low enough to leave the bass as it was.
+constexpr float dcCornerHz = 5.0f;
 
 // Two parabolas that together approximate sin(v) on -pi..pi.
 inline float parabolicSine (float v) noexcept
@@ -35,15 +39,67 @@ inline float wrapOnce (float v) noexcept
         return v - twoPi;
     return v;
 }
+
+// The integral of the parabolic sine from 0: even, and continuous across the
+// wrap at +-pi, where the sine is 0 on both sides.
+template <typename V>
+inline V parabolicSineIntegral (V u) noexcept
+{
+    const V a = CurveLanes::absOf (u);
+    return 0.5 * 1.2732395 * a * a - (0.40528473 / 3.0) * a * a * a;
+}
+
+template <typename V>
+inline V wrapOnce (V v) noexcept
+{
+    using namespace CurveLanes;
+    return v + (v < splat<V> (-(double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0))
+             - (v > splat<V> ((double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0));
+}
+
 } // namespace
 
+// Rect blend and shaper as one curve of the input, for the anti-aliasing:
+// the rectifier's corner at zero is an edge like any other. The blend is x
+// above zero and (1 - 2 r) x below it. Written with selects rather than
+// branches, for double and Double2 alike.
+struct DriveCurve
+{
+    double angle, normalise, negativeSlope;
+
+    template <typename V>
+    V value (V x) const noexcept
+    {
+        using namespace CurveLanes;
+        const V w = x >= splat<V> (0.0) ? x : negativeSlope * x;
+        const V v = wrapOnce<V> (angle * w);
+        return (v >= splat<V> (0.0) ? 1.2732395 * v - 0.40528473 * v * v : 0.40528473 * v * v + 1.2732395 * v) * normalise;
+    }
+
+    template <typename V>
+    V integral (V x) const noexcept
+    {
+        using namespace CurveLanes;
+        const auto above = x >= splat<V> (0.0);
+        const V slope = above ? splat<V> (1.0) : splat<V> (negativeSlope);
+        // Below zero, the integral of f ((1 - 2 r) x) is F ((1 - 2 r) x) / (1 - 2 r),
+        // and 0 where the blend is flat (Rect 0.5).
+        const V scale = above ? splat<V> (1.0) : splat<V> (negativeScale);
+        return parabolicSineIntegral<V> (wrapOnce<V> (angle * slope * x)) * scale * (normalise / angle);
+    }
+
+    double negativeScale = negativeSlope != 0.0 ? 1.0 / negativeSlope : 0.0;
+};
 OverDriveCore::OverDriveCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
-      scratch (2, EffectScratch::initialSamples),
+      scratch (1, EffectScratch::initialSamples),
       mix (sampleRate),
-      hicut (sampleRate, 0.0f, 18000.0f)
+      hicut (sampleRate, 0.0f, 18000.0f),
+      oversampler (oversamplingOctaves),
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
     rectAmount.reset (sampleRate, overDriveRampSeconds);
     drive.reset (sampleRate, overDriveRampSeconds);
     drive.setValue (1.0f);
@@ -62,6 +118,8 @@ void OverDriveCore::setSampleRate (float newSampleRate) noexcept
     mix.setSampleRate (sampleRate);
     drive.reset (sampleRate, overDriveRampSeconds);
     hicut.setSampleRate (sampleRate);
+    dcBlocker.setCorner (dcCornerHz, sampleRate);
+    clearShaper();
 }
 
 void OverDriveCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -83,47 +141,56 @@ void OverDriveCore::skipSilentBlock() noexcept
     hicut.advanceCutoff();
     mix.skipBlock (outputGain);
     hicut.clear();
+    clearShaper();
+}
+
+void OverDriveCore::clearShaper() noexcept
+{
+    oversampler.reset();
+    shaper.reset();
+    dcBlocker.reset();
 }
 
 void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
                                  int numSamples) noexcept
 {
-    float* leftWet = left.shape (leftSamples, numSamples);
-    float* rightWet = right.shape (rightSamples, numSamples);
+    float* leftWet = left.scratch.getWritePointer (0);
+    float* rightWet = right.scratch.getWritePointer (0);
+    const DriveCurve leftCurve = left.nextCurve(), rightCurve = right.nextCurve();
+    left.shaper.follow (leftCurve);
+    right.shaper.follow (rightCurve);
+
+    // Shaped into the wet scratch, and the dry signal brought back in step, in
+    // place. The left core's oversampler carries both channels.
+    auto& oversampler = left.oversampler;
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        const int fastCount = count * oversampler.factor();
+        oversampler.up (leftSamples + start, rightSamples + start, count);
+        left.shaper.process (leftCurve, oversampler.upsampled (0), oversampler.shaped (0), fastCount);
+        right.shaper.process (rightCurve, oversampler.upsampled (1), oversampler.shaped (1), fastCount);
+        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+    }
+
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftWet[i] = left.dcBlocker.process (leftWet[i]);
+        rightWet[i] = right.dcBlocker.process (rightWet[i]);
+    }
     left.mix.blend (leftSamples, leftWet, numSamples, outputGain);
     right.mix.blend (rightSamples, rightWet, numSamples, outputGain);
 }
 
-float* OverDriveCore::shape (const float* x, int numSamples) noexcept
+DriveCurve OverDriveCore::nextCurve() noexcept
 {
-    using Vector = juce::FloatVectorOperations;
-    float* wet = scratch.getWritePointer (0);
-
     const float r = rectAmount.getNextValue();
-    if (r > 0.0f)
-    {
-        float* rectified = scratch.getWritePointer (1);
-        Vector::abs (rectified, x, numSamples);
-        if (1.0f - r == 0.0f)
-            Vector::clear (wet, numSamples);
-        else
-            Vector::copyWithMultiply (wet, x, 1.0f - r, numSamples);
-        Vector::addWithMultiply (wet, rectified, r, numSamples);
-    }
-    else
-    {
-        Vector::copy (wet, x, numSamples);
-    }
-
     const float angle = drive.getNextValue() * pi * 0.1f;
     const float normaliseAt = angle < 0.01f ? 0.01f : wrapOnce (std::min (normaliseLimit, angle));
     // Brings a full-scale input back to full scale at low drive.
     const float normalise = 1.0f / parabolicSine (normaliseAt);
-
-    for (int i = 0; i < numSamples; ++i)
-        wet[i] = parabolicSine (wrapOnce (wet[i] * angle)) * normalise;
-    return wet;
+    return { (double) angle, (double) normalise, 1.0 - 2.0 * (double) r };
 }
 
 void ZuOverDriveProcessor::processCores (juce::AudioBuffer<float>& buffer, int numSamples)

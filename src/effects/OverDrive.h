@@ -1,12 +1,19 @@
 #pragma once
 
+#include "dsp/AntiderivativeShaper.h"
+#include "dsp/DcBlocker.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
 #include "effects/CoreEffectShell.h"
 
+struct DriveCurve;
+
 // One channel of the OverDrive: a blend with the rectified signal, driven into
-// a sine shaper, then a hicut and D/W.
+// a sine shaper, then a hicut and D/W. The blend and the shaper run as one
+// curve, oversampled and anti-aliased; a DC blocker after the hicut takes out
+// the offset that rectifying puts into the wet signal.
 class OverDriveCore
 {
 public:
@@ -28,12 +35,14 @@ public:
     // the two run side by side. Each side hears only its own input.
     static void processPair (OverDriveCore& left, OverDriveCore& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
-    // A silent block: controls move on, the filter forgets, the audio is left alone.
+    // A silent block: controls move on, the filters forget, the audio is left alone.
     void skipSilentBlock() noexcept;
 
 private:
-    // The shaped signal, before the hicut, in the scratch.
-    float* shape (const float* x, int numSamples) noexcept;
+    // The curve for this block, with the controls one ramp step on.
+    DriveCurve nextCurve() noexcept;
+    // Forgets the audio before: oversampling filters, shaper and DC blocker.
+    void clearShaper() noexcept;
 
     float sampleRate;
     juce::AudioBuffer<float> scratch;
@@ -41,6 +50,12 @@ private:
     RampedValue rectAmount { 0.0f };
     RampedValue drive { 0.0f };
     RampedLowpass hicut;
+    // Stereo: the left core's runs both channels, the right one's stays idle.
+    // The dry signal comes down through the same filters, unshaped, so that
+    // it keeps in phase with the wet one and a partial D/W does not comb.
+    HalfBandOversampler oversampler;
+    AntiderivativeShaper shaper;
+    DcBlocker dcBlocker;
 };
 
 // Type 17, "OverDrive": Rect, Drive, Hicut, D/W.

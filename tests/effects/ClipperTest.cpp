@@ -1,5 +1,7 @@
 #include "support/EffectSweep.h"
 #include "effects/DynamicsRig.h"
+#include "dsp/SineFit.h"
+#include "effects/HeldLevel.h"
 
 namespace ClipperTestFile
 {
@@ -18,7 +20,8 @@ struct LevelCase
     float expected;
 };
 
-// Held levels, so the hicut has settled and the shaper's own output shows.
+// Held levels, so the hicut has settled and the shaper's own output shows
+// (as the level the output steps to before the DC blocker lets it go).
 const LevelCase levelCases[] = {
     { "Thresh 1 passes +1",                { { thresh, 1.0f } },                                1.0f,   1.0f },
     { "Thresh 1 passes -1",                { { thresh, 1.0f } },                               -1.0f,  -1.0f },
@@ -42,10 +45,9 @@ TEST (ClipperTest, HeldLevelsComeOutShaped)
     {
         Rig rig (clipperType);
         rig.set (c.controls);
-        rig.settle (constant (c.input));
-        const auto out = rig.run (rig.block, constant (c.input));
-        EXPECT_NEAR (out[0].back(), c.expected, 1.0e-5f) << c.what;
-        EXPECT_NEAR (out[1].back(), c.expected, 1.0e-5f) << c.what;
+        const auto levels = HeldLevel::shapedLevel (rig, c.input);
+        EXPECT_NEAR (levels[0], c.expected, 1.0e-3) << c.what;
+        EXPECT_NEAR (levels[1], c.expected, 1.0e-3) << c.what;
     }
 }
 
@@ -57,13 +59,17 @@ TEST (ClipperTest, LowestThresholdTurnsASineIntoASquareOfAmplitudeOneTenth)
     rig.settle (source);
     const auto out = rig.run (44100, source);
 
-    // The hicut rings by about 1 % at each edge.
-    EXPECT_NEAR (peak (out[0]), 0.1f, 2.0e-3f);
-    int flat = 0;
-    for (const float sample : out[0])
-        flat += std::abs (std::abs (sample) - 0.1f) < 1.0e-3f ? 1 : 0;
-    // A unit sine spends 93.6 % of its time beyond +-0.1.
-    EXPECT_GT (flat, (int) (0.92 * (double) out[0].size()));
+    // As a square wave of amplitude 0.1 would: a fundamental of 4 / pi times
+    // 0.1 and odd harmonics falling as 1 / n. A unit sine spends 6.4 % of its
+    // time between -0.1 and 0.1, which costs the fundamental 0.2 % and the
+    // fifth harmonic 4 %. (Its plateaus are not flat: the DC blocker tilts
+    // them by a few percent, which no one hears.)
+    const double cyclesPerSample = 100.0 / 44100.0;
+    const double fundamental = fitSine (out[0], 0, 44100, cyclesPerSample).amplitude;
+    EXPECT_NEAR (fundamental, 4.0 / juce::MathConstants<double>::pi * 0.1, 1.0e-3);
+    for (const int n : { 3, 5 })
+        EXPECT_NEAR (fitSine (out[0], 0, 44100, n * cyclesPerSample).amplitude * n / fundamental, 1.0, 0.05) << n;
+    EXPECT_LT (fitSine (out[0], 0, 44100, 2.0 * cyclesPerSample).amplitude, 1.0e-4);
 }
 
 TEST (ClipperTest, BiasLeavesQuietSignalsSilentInEitherDirection)
@@ -84,14 +90,25 @@ TEST (ClipperTest, BiasLeavesQuietSignalsSilentInEitherDirection)
 
 TEST (ClipperTest, GainMoveFadesInAcrossOneBlock)
 {
-    Rig rig (clipperType);
-    rig.settle (constant (0.1f));
-    rig.set (gain, 1.0f);
-    const auto fading = rig.run (rig.block, constant (0.1f));
-    const float target = 0.1f * 6.309573f;
-    for (int i = 0; i < rig.block; ++i)
-        EXPECT_NEAR (fading[0][(size_t) i], 0.1f + (target - 0.1f) * (float) i / (float) rig.block, 1.0e-5f) << "sample " << i;
-    EXPECT_NEAR (rig.run (rig.block, constant (0.1f))[0].front(), target, 1.0e-5f);
+    // Two clippers on the same tone, one of them turned up: the ratio of
+    // their outputs is the gain fade.
+    Rig steady (clipperType), moved (clipperType);
+    const auto source = sine (220.0, 44100.0, 0.1f);
+    steady.settle (source);
+    moved.settle (source);
+    moved.set (gain, 1.0f);
+    const auto reference = steady.run (steady.block, source);
+    const auto fading = moved.run (moved.block, source);
+    const float target = 6.309573f;
+    for (int i = 0; i < moved.block; ++i)
+        if (std::abs (reference[0][(size_t) i]) > 0.01f)
+            EXPECT_NEAR (fading[0][(size_t) i] / reference[0][(size_t) i], 1.0f + (target - 1.0f) * (float) i / (float) moved.block, 1.0e-4f)
+                << "sample " << i;
+    const auto after = moved.run (moved.block, source);
+    const auto referenceAfter = steady.run (steady.block, source);
+    for (int i = 0; i < moved.block; ++i)
+        if (std::abs (referenceAfter[0][(size_t) i]) > 0.01f)
+            EXPECT_NEAR (after[0][(size_t) i] / referenceAfter[0][(size_t) i], target, 1.0e-4f) << "sample " << i;
 }
 
 TEST (ClipperTest, ResetRestoresDefaults)

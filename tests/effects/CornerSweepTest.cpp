@@ -45,7 +45,8 @@ const Limits limitsFor[] = {
     { 12.0, -1, false }, // 14 Pitch Shift: Gain +12
     { 12.0, -1, false }, // 15 Clipper: Gain +12
     { 0.0, -1, false },  // 16 Lofi
-    { 18.0, -1, false }, // 17 OverDrive: at Drive 1 the shaper's once-wrapped argument reaches 2 pi, where it gives 8
+    { 26.0, -1, false }, // 17 OverDrive: at Drive 1 the shaper's once-wrapped argument reaches 2 pi, where it gives 8;
+                         //    oversampled, it also hears full-scale noise's peaks between samples (1.3 gives 20)
     { 12.0, -1, false }, // 18 Compressor: Gain +12
     { 12.0, -1, false }, // 19 EnvShaper: Gain +12
     { 12.0, -1, false }, // 20 Gate: Gain +12

@@ -1,6 +1,8 @@
 // Every preset of the factory bank in presets/ (ZUTRIAX_FACTORY_BANK), as a
 // user hears it: it loads, carries its file name, sounds different from the
-// default settings, and every effect it switches on is heard.
+// default settings, and every effect it switches on is heard. On a mix
+// peaking at -6 dBFS it must not clip, add DC, or change the loudness by more
+// than 6 LU unless its name says so.
 
 #include "support/BufferChecks.h"
 #include "DemoMaterial.h"
@@ -12,6 +14,7 @@
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
 #include <cmath>
 #include <set>
 
@@ -21,7 +24,7 @@ namespace
 {
 constexpr double sampleRate = DemoMaterial::sampleRate;
 constexpr int blockSize = 512;
-constexpr int renderSamples = (int) (2.0 * sampleRate); // four beats of the demo's drums and chord
+constexpr int renderSamples = (int) (3.0 * sampleRate); // six beats of the demo's drums and chord
 
 const juce::File bankFolder { ZUTRIAX_FACTORY_BANK };
 
@@ -34,14 +37,29 @@ std::vector<juce::File> bankFiles()
     return files;
 }
 
+// The demo mix at -6 dBFS, its own small offset taken out, so any DC in
+// the output is the plug-in's.
 const juce::AudioBuffer<float>& input()
 {
-    static const auto material = DemoMaterial::synthesise();
+    static const auto material = []
+    {
+        auto mix = DemoMaterial::synthesise();
+        for (int channel = 0; channel < mix.getNumChannels(); ++channel)
+        {
+            double mean = 0.0;
+            for (int i = 0; i < mix.getNumSamples(); ++i)
+                mean += mix.getSample (channel, i);
+            mean /= mix.getNumSamples();
+            for (int i = 0; i < mix.getNumSamples(); ++i)
+                mix.setSample (channel, i, (float) (2.0 * (mix.getSample (channel, i) - mean)));
+        }
+        return mix;
+    }();
     return material;
 }
 
 // The element as given, on a prepared processor, after the slot controls have been re-sent.
-std::vector<juce::AudioBuffer<float>> renderAll (const std::vector<const juce::XmlElement*>& states)
+std::vector<juce::AudioBuffer<float>> renderAll (const std::vector<const juce::XmlElement*>& states, float inputSign = 1.0f)
 {
     std::vector<std::unique_ptr<ProcessorHarness>> harnesses;
     for (const auto* state : states)
@@ -59,7 +77,7 @@ std::vector<juce::AudioBuffer<float>> renderAll (const std::vector<const juce::X
         for (int start = 0; start < renderSamples; start += blockSize)
         {
             const int count = std::min (blockSize, renderSamples - start);
-            const auto block = harness->process (count, [] (int channel, juce::int64 i) { return input().getSample (channel, (int) i); });
+            const auto block = harness->process (count, [inputSign] (int channel, juce::int64 i) { return inputSign * input().getSample (channel, (int) i); });
             for (int channel = 0; channel < 2; ++channel)
                 output.copyFrom (channel, start, block, channel, 0, count);
         }
@@ -115,11 +133,74 @@ int wetKnobOf (int type)
     return -1;
 }
 
-// A silence, a near-silence and a level far above the input's -12 dBFS peaks are all faults.
+// Loudness as BS.1770 weighs it (the K filter at 48 kHz), over the whole
+// render without gating: enough to compare a preset with its input.
+double loudness (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    double sum = 0.0;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        double s1 = 0.0, s2 = 0.0, t1 = 0.0, t2 = 0.0, energy = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double x = buffer.getSample (channel, i);
+            const double y = 1.53512485958697 * x + s1;
+            s1 = -2.69169618940638 * x + 1.69065929318241 * y + s2;
+            s2 = 1.19839281085285 * x - 0.73248077421585 * y;
+            const double z = y + t1;
+            t1 = -2.0 * y + 1.99004745483398 * z + t2;
+            t2 = y - 0.99007225036621 * z;
+            energy += z * z;
+        }
+        sum += energy / numSamples;
+    }
+    return -0.691 + 10.0 * std::log10 (sum + 1.0e-30);
+}
+
+// Four times oversampled peak, as a true-peak meter reads it.
+double truePeakDb (const juce::AudioBuffer<float>& buffer)
+{
+    juce::dsp::Oversampling<float> oversampling (2, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true);
+    oversampling.initProcessing ((size_t) buffer.getNumSamples());
+    juce::AudioBuffer<float> copy (buffer);
+    juce::dsp::AudioBlock<float> block (copy);
+    const auto up = oversampling.processSamplesUp (block);
+    float peakLevel = 0.0f;
+    for (size_t channel = 0; channel < up.getNumChannels(); ++channel)
+        for (size_t i = 0; i < up.getNumSamples(); ++i)
+            peakLevel = std::max (peakLevel, std::abs (up.getSample ((int) channel, (int) i)));
+    return juce::Decibels::gainToDecibels ((double) peakLevel, -300.0);
+}
+
+// The DC the preset adds: half the sum of its outputs for the mix and for the
+// mix upside down, where everything that follows the input's sign cancels
+// and only what an asymmetric shaper added stays; then its Hann-weighted
+// mean, so the ends of the render do not count as DC.
+double addedDcDb (const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& invertedOutput)
+{
+    double worst = 0.0;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        double sum = 0.0, weights = 0.0;
+        for (int i = 0; i < renderSamples; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (renderSamples - 1));
+            sum += w * 0.5 * ((double) output.getSample (channel, i) + invertedOutput.getSample (channel, i));
+            weights += w;
+        }
+        worst = std::max (worst, std::abs (sum / weights));
+    }
+    return juce::Decibels::gainToDecibels (worst, -300.0);
+}
+
+// A silence, a near-silence and a level above full scale on the -6 dBFS mix are all faults.
 constexpr double audibleDb = -40.0;
 constexpr double headroomPeak = 1.0;
 // A slot that changes the output by less than this does nothing a user can hear.
 constexpr double heardDb = -60.0;
+constexpr double dcBoundDb = -90.0;
+constexpr double loudnessChangeLu = 6.0;
+constexpr double truePeakCeilingDb = -0.1;
 
 } // namespace
 
@@ -175,6 +256,14 @@ TEST (FactoryBank, EveryPresetLoadsUnderItsNameAndEveryEffectInItIsHeard)
         ASSERT_TRUE (allFinite (preset));
         EXPECT_GT (juce::Decibels::gainToDecibels (rms (preset), -200.0), audibleDb);
         EXPECT_LT (preset.getMagnitude (0, renderSamples), headroomPeak);
+        EXPECT_LE (addedDcDb (preset, renderAll ({ state.get() }, -1.0f)[0]), dcBoundDb);
+        // A preset that promises more level says so in its name, in dB, and
+        // then keeps its true peak under the ceiling.
+        const double loudnessChange = loudness (preset, renderSamples) - loudness (input(), renderSamples);
+        if (file.getFileName().contains (" dB "))
+            EXPECT_LE (truePeakDb (preset), truePeakCeilingDb);
+        else
+            EXPECT_LE (std::abs (loudnessChange), loudnessChangeLu);
         EXPECT_GT (differenceDb (defaults, preset), heardDb) << "sounds like the default settings";
 
         for (size_t i = 0; i < usedBands.size(); ++i)
