@@ -166,8 +166,8 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
-    left.mix.blend (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
-    right.mix.blend (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
+    left.mix.blendSmoothly (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
+    right.mix.blendSmoothly (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
 
 void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int channel, float t, float b, bool folding,

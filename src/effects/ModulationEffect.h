@@ -169,7 +169,7 @@ public:
         {
             left->renderWet (channels[0], leftPhases, wet[0], numSamples);
         }
-        mix.blend (channels, wet, numChannels, numSamples, makeUpGain.load (std::memory_order_relaxed));
+        mix.blendSmoothly (channels, wet, numChannels, numSamples, makeUpGain.load (std::memory_order_relaxed));
     }
 
     void setParameter (int index, float value) override

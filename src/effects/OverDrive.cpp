@@ -179,8 +179,8 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
         leftWet[i] = left.dcBlocker.process (leftWet[i]);
         rightWet[i] = right.dcBlocker.process (rightWet[i]);
     }
-    left.mix.blend (leftSamples, leftWet, numSamples, outputGain);
-    right.mix.blend (rightSamples, rightWet, numSamples, outputGain);
+    left.mix.blendSmoothly (leftSamples, leftWet, numSamples, outputGain);
+    right.mix.blendSmoothly (rightSamples, rightWet, numSamples, outputGain);
 }
 
 DriveCurve OverDriveCore::nextCurve() noexcept

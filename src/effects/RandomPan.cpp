@@ -88,7 +88,7 @@ void RandomPanKernel::process (float* left, float* right, float* wetL, float* we
 
     float* channels[] = { left, right };
     float* wet[] = { wetL, wetR };
-    mix.blend (channels, wet, 2, numSamples, makeUpGain.load (std::memory_order_relaxed));
+    mix.blendSmoothly (channels, wet, 2, numSamples, makeUpGain.load (std::memory_order_relaxed));
 }
 
 void RandomPanKernel::PanGlide::glideTo (float newTarget, int numSamples) noexcept

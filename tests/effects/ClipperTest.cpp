@@ -88,7 +88,9 @@ TEST (ClipperTest, BiasLeavesQuietSignalsSilentInEitherDirection)
     }
 }
 
-TEST (ClipperTest, GainMoveFadesInAcrossOneBlock)
+// The gain moves in a straight line over 10 ms (441 samples at 44.1 kHz)
+// whatever the blocks, then holds.
+TEST (ClipperTest, GainMoveFadesInOverTenMilliseconds)
 {
     // Two clippers on the same tone, one of them turned up: the ratio of
     // their outputs is the gain fade.
@@ -97,18 +99,16 @@ TEST (ClipperTest, GainMoveFadesInAcrossOneBlock)
     steady.settle (source);
     moved.settle (source);
     moved.set (gain, 1.0f);
-    const auto reference = steady.run (steady.block, source);
-    const auto fading = moved.run (moved.block, source);
+    constexpr int fadeSamples = 441, measured = 8 * 64;
+    const auto reference = steady.run (measured, source);
+    const auto fading = moved.run (measured, source);
     const float target = 6.309573f;
-    for (int i = 0; i < moved.block; ++i)
+    for (int i = 0; i < measured; ++i)
+    {
+        const float expected = i < fadeSamples ? 1.0f + (target - 1.0f) * (float) i / (float) fadeSamples : target;
         if (std::abs (reference[0][(size_t) i]) > 0.01f)
-            EXPECT_NEAR (fading[0][(size_t) i] / reference[0][(size_t) i], 1.0f + (target - 1.0f) * (float) i / (float) moved.block, 1.0e-4f)
-                << "sample " << i;
-    const auto after = moved.run (moved.block, source);
-    const auto referenceAfter = steady.run (steady.block, source);
-    for (int i = 0; i < moved.block; ++i)
-        if (std::abs (referenceAfter[0][(size_t) i]) > 0.01f)
-            EXPECT_NEAR (after[0][(size_t) i] / referenceAfter[0][(size_t) i], target, 1.0e-4f) << "sample " << i;
+            EXPECT_NEAR (fading[0][(size_t) i] / reference[0][(size_t) i], expected, 1.0e-4f) << "sample " << i;
+    }
 }
 
 TEST (ClipperTest, ResetRestoresDefaults)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 // Two faults no listener should meet in any effect: a residue that keeps
@@ -115,9 +114,6 @@ TEST (SilenceAndDc, EveryEffectFallsSilentAfterItsTail)
 TEST (SilenceAndDc, NoEffectAddsDc)
 {
     constexpr double bound = -90.0; // dBFS
-    // Measured and printed, not yet held to the bound:
-    // fixed on the distortion branch
-    const std::set<int> knownToAddDc { 15, 17 }; // Clipper, OverDrive
 
     const size_t settle = (size_t) sampleRate, measured = 2 * (size_t) sampleRate;
     std::vector<float> signal (settle + measured);
@@ -132,7 +128,6 @@ TEST (SilenceAndDc, NoEffectAddsDc)
 
     for (int type = 1; type < EffectCatalogue::numTypes; ++type)
     {
-        const bool known = knownToAddDc.count (type) > 0;
         double worst = -300.0;
         for (auto controls : { EffectTypeTables::defaultsOf (type), withKnobs (type, 0.0f, 0.0f),
                                withKnobs (type, 0.5f, 1.0f), withKnobs (type, 1.0f, 1.0f),
@@ -159,14 +154,12 @@ TEST (SilenceAndDc, NoEffectAddsDc)
                 }
                 const double dcDb = toDb (std::abs (sum / weights));
                 worst = std::max (worst, dcDb);
-                if (! known)
-                    EXPECT_LE (dcDb, bound) << EffectCatalogue::menuText (type) << ", knobs " << controls[0] << " "
+                EXPECT_LE (dcDb, bound) << EffectCatalogue::menuText (type) << ", knobs " << controls[0] << " "
                                             << controls[1] << " " << controls[2] << " " << controls[3] << " "
                                             << controls[4] << ", button1 " << controls[5];
             }
         }
-        std::printf ("[dc] %-12s worst %7.1f dBFS%s\n", EffectCatalogue::menuText (type).toRawUTF8(), worst,
-                     known ? " (known)" : "");
+        std::printf ("[dc] %-12s worst %7.1f dBFS\n", EffectCatalogue::menuText (type).toRawUTF8(), worst);
     }
 }
 } // namespace SilenceAndDcTestFile
