@@ -3,9 +3,12 @@
 #include "dsp/OnePoleTpt.h"
 #include "dsp/RampedValue.h"
 
+#include <algorithm>
+
 // The "Hicut" stage of the distortion effects: a one-pole low-pass whose
-// cutoff glides to the knob's target, one ramp step per block. The state is
-// never cleared by a cutoff move, so sweeping the knob does not click.
+// cutoff glides to the knob's target, one ramp step per block, spread over
+// the block in short runs. The state is never cleared by a cutoff move, so
+// sweeping the knob does not click.
 class RampedLowpass
 {
 public:
@@ -47,14 +50,30 @@ public:
     static void processPair (RampedLowpass& left, RampedLowpass& right, float* leftData, float* rightData,
                              int numSamples) noexcept
     {
-        left.advanceCutoff();
-        right.advanceCutoff();
-        OnePoleTpt::processLowpassPair (left.filter, right.filter, leftData, rightData, numSamples);
+        if (! (left.cutoffHz.isSmoothing() || right.cutoffHz.isSmoothing()))
+        {
+            OnePoleTpt::processLowpassPair (left.filter, right.filter, leftData, rightData, numSamples);
+            return;
+        }
+
+        // A whole block's step at once would leave a step in the sound.
+        const float leftFrom = left.cutoffHz.getCurrentValue(), rightFrom = right.cutoffHz.getCurrentValue();
+        const float leftTo = left.cutoffHz.getNextValue(), rightTo = right.cutoffHz.getNextValue();
+        for (int start = 0; start < numSamples; start += glideRunLength)
+        {
+            const int count = std::min (glideRunLength, numSamples - start);
+            const float along = (float) (start + count) / (float) numSamples;
+            left.filter.setCutoff (start + count >= numSamples ? leftTo : leftFrom + (leftTo - leftFrom) * along);
+            right.filter.setCutoff (start + count >= numSamples ? rightTo : rightFrom + (rightTo - rightFrom) * along);
+            OnePoleTpt::processLowpassPair (left.filter, right.filter, leftData + start, rightData + start, count);
+        }
     }
 
     void clear() noexcept { filter.reset(); }
 
 private:
+    static constexpr int glideRunLength = 4;
+
     RampedValue cutoffHz;
     OnePoleTpt filter;
 };

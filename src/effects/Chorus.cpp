@@ -20,7 +20,7 @@ constexpr float voiceLevel = 1.3f;
 // resonance instead of clicking; Mod moves the read by up to 15 ms, which
 // over 200 ms keeps each four-sample step of the delay small.
 constexpr double feedbackGlideSeconds = 0.03;
-constexpr double modGlideSeconds = 0.2;
+constexpr double modGlideSeconds = 0.3;
 } // namespace
 
 ChorusKernel::ChorusKernel (float sampleRate)

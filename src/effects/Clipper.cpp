@@ -91,7 +91,9 @@ FoldBackerCore::FoldBackerCore (float rate)
       // new clipper fades in rather than starting with a click.
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
-      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
+      previousShaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
+      previousShaped ((size_t) (HalfBandOversampler::maxChunk << oversamplingOctaves))
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
@@ -151,14 +153,25 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
     // Shaped into the wet scratch, and the dry signal brought back in step, in
     // place. The left core's oversampler carries both channels.
     auto& oversampler = left.oversampler;
+    const bool leftMoves = left.curveMoves (leftThreshold, leftBias, leftFold);
+    const bool rightMoves = right.curveMoves (rightThreshold, rightBias, rightFold);
+    const float fastTotal = (float) (numSamples * oversampler.factor());
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        const int fastCount = count * oversampler.factor(), fastStart = start * oversampler.factor();
         oversampler.up (leftSamples + start, rightSamples + start, count);
-        left.shapeUpsampled (oversampler, 0, leftThreshold, leftBias, leftFold, count * oversampler.factor());
-        right.shapeUpsampled (oversampler, 1, rightThreshold, rightBias, rightFold, count * oversampler.factor());
+        left.shapeUpsampled (oversampler, 0, leftThreshold, leftBias, leftFold, fastCount);
+        right.shapeUpsampled (oversampler, 1, rightThreshold, rightBias, rightFold, fastCount);
+        if (leftMoves)
+            left.fadeFromPreviousCurve (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
+        if (rightMoves)
+            right.fadeFromPreviousCurve (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount,
+                                         fastTotal);
         oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
+    left.endCurve (leftThreshold, leftBias, leftFold);
+    right.endCurve (rightThreshold, rightBias, rightFold);
 
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
     for (int i = 0; i < numSamples; ++i)
@@ -173,8 +186,12 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
 void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int channel, float t, float b, bool folding,
                                      int numSamples) noexcept
 {
-    const float* in = oversampler.upsampled (channel);
-    float* out = oversampler.shaped (channel);
+    shapeWith (shaper, t, b, folding, oversampler.upsampled (channel), oversampler.shaped (channel), numSamples);
+}
+
+void FoldBackerCore::shapeWith (AntiderivativeShaper& shaper, float t, float b, bool folding, const float* in,
+                                float* out, int numSamples) noexcept
+{
     if (folding)
     {
         const ClipCurve<true> curve { (double) t, (double) b };
@@ -187,6 +204,30 @@ void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int chann
         shaper.follow (curve);
         shaper.process (curve, in, out, numSamples);
     }
+}
+
+bool FoldBackerCore::curveMoves (float t, float b, bool folding) noexcept
+{
+    const bool moves = curveKnown && (t != previousThreshold || b != previousBias || folding != previousFold);
+    if (moves)
+        previousShaper.continueFrom (shaper);
+    return moves;
+}
+
+void FoldBackerCore::fadeFromPreviousCurve (const float* in, float* shaped, int fastStart, int fastCount,
+                                            float fastTotal) noexcept
+{
+    float* old = previousShaped.data();
+    shapeWith (previousShaper, previousThreshold, previousBias, previousFold, in, old, fastCount);
+    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
+}
+
+void FoldBackerCore::endCurve (float t, float b, bool folding) noexcept
+{
+    previousThreshold = t;
+    previousBias = b;
+    previousFold = folding;
+    curveKnown = true;
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp/AntiderivativeShaper.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/HalfBandOversampler.h"
@@ -44,6 +46,14 @@ private:
     // One channel of the oversampler's upsampled signal into its shaped one.
     void shapeUpsampled (HalfBandOversampler& oversampler, int channel, float threshold, float bias, bool folding,
                          int numSamples) noexcept;
+    static void shapeWith (AntiderivativeShaper& shaper, float threshold, float bias, bool folding, const float* in,
+                           float* out, int numSamples) noexcept;
+    // Whether the curve differs from the last block's; then the block is
+    // shaped both ways and crossfaded (fadeFromPreviousCurve), since a curve
+    // that steps at block edges clicks.
+    bool curveMoves (float threshold, float bias, bool folding) noexcept;
+    void fadeFromPreviousCurve (const float* in, float* shaped, int fastStart, int fastCount, float fastTotal) noexcept;
+    void endCurve (float threshold, float bias, bool folding) noexcept;
 
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
@@ -59,6 +69,10 @@ private:
     // it keeps in phase with the wet one and a partial D/W does not comb.
     HalfBandOversampler oversampler;
     AntiderivativeShaper shaper;
+    AntiderivativeShaper previousShaper;
+    std::vector<float> previousShaped;
+    float previousThreshold = 0.0f, previousBias = 0.0f;
+    bool previousFold = false, curveKnown = false;
     DcBlocker dcBlocker;
 };
 

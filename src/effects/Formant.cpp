@@ -110,7 +110,7 @@ Float4 VowelCore::startBlock (float firstPhase, float depth, int baseVowel) noex
 
 void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSamples, float* rightSamples,
                              int numSamples, const float* firstPhases, float depth, int baseVowel,
-                             const SpectralMix::BlockGains& gains) noexcept
+                             const SpectralMix::Fade& gains) noexcept
 {
     const Float4 leftLevels = left.startBlock (firstPhases[0], depth, baseVowel);
     const Float4 rightLevels = right.startBlock (firstPhases[1], depth, baseVowel);
@@ -122,8 +122,8 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
     BiquadTdf2Lanes leftFilters (leftSections), rightFilters (rightSections);
     const bool leftRingsDown = left.ringsDownInSilence (leftSamples, numSamples);
     const bool rightRingsDown = right.ringsDownInSilence (rightSamples, numSamples);
-    const float dry = gains.dry;
-    float wetGain = gains.wetStart;
+    float dry = gains.dry.start;
+    float wetGain = gains.wet.start;
     for (int i = 0; i < numSamples; ++i)
     {
         const float leftIn = leftSamples[i];
@@ -134,7 +134,8 @@ void VowelCore::processPair (VowelCore& left, VowelCore& right, float* leftSampl
         const float rightWet = rightFormants[0] + rightFormants[1] + rightFormants[2];
         leftSamples[i] = leftIn * dry + leftWet * wetGain;
         rightSamples[i] = rightIn * dry + rightWet * wetGain;
-        wetGain += gains.wetStep;
+        dry = gains.dry.after (dry, i);
+        wetGain = gains.wet.after (wetGain, i);
     }
     leftFilters.storeStates (leftSections);
     rightFilters.storeStates (rightSections);
@@ -222,7 +223,7 @@ void ZuVowelProcessor::renderBlock (float* leftSamples, float* rightSamples, con
 {
     const float depth = modDepth.getNextValue();
     const int baseVowel = vowel.load (std::memory_order_relaxed);
-    const auto gains = mix.nextBlock (numSamples);
+    const auto gains = mix.nextFade (numSamples);
     const float firstPhases[] = { phases.left[0], phases.right[0] };
     VowelCore::processPair (*left, *right, leftSamples, rightSamples, numSamples, firstPhases, depth, baseVowel,
                             gains);

@@ -31,7 +31,7 @@ public:
     // top of baseVowel.
     static void processPair (VowelCore& left, VowelCore& right, float* leftSamples, float* rightSamples,
                              int numSamples, const float* firstPhases, float depth, int baseVowel,
-                             const SpectralMix::BlockGains& gains) noexcept;
+                             const SpectralMix::Fade& gains) noexcept;
 
 private:
     // The vowel and the tuning for this block; the three formants' levels.

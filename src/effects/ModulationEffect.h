@@ -110,6 +110,7 @@ public:
         lfo.setRange (Kernel::minRateHz, Kernel::maxRateHz);
         growScratch (initialScratchSize);
         width.store (Kernel::widthAtStart, std::memory_order_relaxed);
+        rightOffset = Kernel::widthAtStart ? stereoOffset : 0.0f;
     }
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override
@@ -148,7 +149,23 @@ public:
 
         float* leftPhases = leftPhaseBuffer.data();
         float* rightPhases = leftPhases;
-        if (width.load (std::memory_order_relaxed))
+        const float offsetTarget = width.load (std::memory_order_relaxed) ? stereoOffset : 0.0f;
+        if (rightOffset != offsetTarget)
+        {
+            // Width switched: the right side's LFO glides to or from its
+            // half-cycle lead instead of jumping, which would jump its delay.
+            rightPhases = rightPhaseBuffer.data();
+            lfo.fillMono (leftPhases, numSamples);
+            const float step = stereoOffset / (widthGlideSeconds * stageSampleRate);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                rightOffset = rightOffset < offsetTarget ? std::min (offsetTarget, rightOffset + step)
+                                                         : std::max (offsetTarget, rightOffset - step);
+                const float phase = leftPhases[i] + rightOffset;
+                rightPhases[i] = phase > 1.0f ? phase - 1.0f : phase;
+            }
+        }
+        else if (offsetTarget != 0.0f)
         {
             rightPhases = rightPhaseBuffer.data();
             lfo.fillStereo (leftPhases, rightPhases, numSamples);
@@ -208,10 +225,17 @@ public:
         for (int index = 0; index < (int) Kernel::resetKnobs.size(); ++index)
             setParameter (index, Kernel::resetKnobs[(size_t) index]);
         width.store (Kernel::widthAfterReset, std::memory_order_relaxed);
+        rightOffset = Kernel::widthAfterReset ? stereoOffset : 0.0f;
     }
 
 private:
     static constexpr int initialScratchSize = 4096;
+    // The right side's LFO lead with Width on (what fillStereo gives), and
+    // how long it takes to come or go when Width is switched.
+    static constexpr float stereoOffset = 0.5f;
+    static constexpr float widthGlideSeconds = 0.2f;
+    // Audio thread: the lead the right side's LFO has now.
+    float rightOffset = 0.0f;
 
     // Rounded up to whole groups of four, and never shrunk, so a host that
     // alternates block sizes does not make the audio thread allocate again.

@@ -96,7 +96,9 @@ OverDriveCore::OverDriveCore (float rate)
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
-      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
+      previousShaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
+      previousShaped ((size_t) (HalfBandOversampler::maxChunk << oversamplingOctaves))
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
@@ -157,21 +159,28 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
     float* leftWet = left.scratch.getWritePointer (0);
     float* rightWet = right.scratch.getWritePointer (0);
     const DriveCurve leftCurve = left.nextCurve(), rightCurve = right.nextCurve();
-    left.shaper.follow (leftCurve);
-    right.shaper.follow (rightCurve);
+    const bool leftMoves = left.beginCurve (leftCurve), rightMoves = right.beginCurve (rightCurve);
 
     // Shaped into the wet scratch, and the dry signal brought back in step, in
     // place. The left core's oversampler carries both channels.
     auto& oversampler = left.oversampler;
+    const float fastTotal = (float) (numSamples * oversampler.factor());
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
         const int fastCount = count * oversampler.factor();
+        const int fastStart = start * oversampler.factor();
         oversampler.up (leftSamples + start, rightSamples + start, count);
         left.shaper.process (leftCurve, oversampler.upsampled (0), oversampler.shaped (0), fastCount);
         right.shaper.process (rightCurve, oversampler.upsampled (1), oversampler.shaped (1), fastCount);
+        if (leftMoves)
+            left.fadeFromPreviousCurve (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
+        if (rightMoves)
+            right.fadeFromPreviousCurve (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
         oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
+    left.endCurve (leftCurve);
+    right.endCurve (rightCurve);
 
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
     for (int i = 0; i < numSamples; ++i)
@@ -181,6 +190,34 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
     }
     left.mix.blendSmoothly (leftSamples, leftWet, numSamples, outputGain);
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, outputGain);
+}
+
+bool OverDriveCore::beginCurve (const DriveCurve& curve) noexcept
+{
+    const bool moves = curveKnown
+                    && (curve.angle != previousAngle || curve.normalise != previousNormalise
+                        || curve.negativeSlope != previousNegativeSlope);
+    if (moves)
+        previousShaper.continueFrom (shaper);
+    shaper.follow (curve);
+    return moves;
+}
+
+void OverDriveCore::fadeFromPreviousCurve (const float* input, float* shaped, int fastStart, int fastCount,
+                                           float fastTotal) noexcept
+{
+    const DriveCurve before { previousAngle, previousNormalise, previousNegativeSlope };
+    float* old = previousShaped.data();
+    previousShaper.process (before, input, old, fastCount);
+    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
+}
+
+void OverDriveCore::endCurve (const DriveCurve& curve) noexcept
+{
+    previousAngle = curve.angle;
+    previousNormalise = curve.normalise;
+    previousNegativeSlope = curve.negativeSlope;
+    curveKnown = true;
 }
 
 DriveCurve OverDriveCore::nextCurve() noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp/AntiderivativeShaper.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/HalfBandOversampler.h"
@@ -41,6 +43,11 @@ public:
 private:
     // The curve for this block, with the controls one ramp step on.
     DriveCurve nextCurve() noexcept;
+    // Whether the curve differs from the last block's (then the block is
+    // shaped both ways and crossfaded), and the shaper made ready for it.
+    bool beginCurve (const DriveCurve& curve) noexcept;
+    void fadeFromPreviousCurve (const float* input, float* shaped, int fastStart, int fastCount, float fastTotal) noexcept;
+    void endCurve (const DriveCurve& curve) noexcept;
     // Forgets the audio before: oversampling filters, shaper and DC blocker.
     void clearShaper() noexcept;
 
@@ -55,6 +62,13 @@ private:
     // it keeps in phase with the wet one and a partial D/W does not comb.
     HalfBandOversampler oversampler;
     AntiderivativeShaper shaper;
+    // While Rect or Drive moves, the block is also shaped with the curve of
+    // the block before, and the two are crossfaded across the block: a curve
+    // that steps at block edges clicks.
+    AntiderivativeShaper previousShaper;
+    std::vector<float> previousShaped;
+    double previousAngle = 0.0, previousNormalise = 0.0, previousNegativeSlope = 0.0;
+    bool curveKnown = false;
     DcBlocker dcBlocker;
 };
 

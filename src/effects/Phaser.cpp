@@ -18,7 +18,7 @@ constexpr float phaserVoiceLevel = 1.1f;
 // A knob thrown end to end moves the notches and the resonance over this
 // long instead of clicking.
 constexpr double phaserModGlideSeconds = 0.05;
-constexpr double phaserFeedbackGlideSeconds = 0.03;
+constexpr double phaserFeedbackGlideSeconds = 0.06;
 } // namespace
 
 void PhaserAllpassStage::setSampleRate (float newSampleRate) noexcept

@@ -35,6 +35,7 @@ TremoloPanKernel::TremoloPanKernel (float sampleRate)
 void TremoloPanKernel::setSampleRate (float sampleRate)
 {
     depth.reset (sampleRate, depthGlideSeconds);
+    squareness.reset (sampleRate, depthGlideSeconds);
 }
 
 void TremoloPanKernel::setKnob (int index, float value) noexcept
@@ -43,7 +44,7 @@ void TremoloPanKernel::setKnob (int index, float value) noexcept
     {
         // Even Mod 0 dips to 35 %: the effect never stands still.
         case 1: depth.setValue (std::pow (0.65f, 1.0f - value)); break;
-        case 2: squareness.store (std::pow (4.0f, value), std::memory_order_relaxed); break;
+        case 2: squareness.setValue (std::pow (4.0f, value)); break;
         default: break;
     }
 }
@@ -91,11 +92,14 @@ void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamp
 {
     const auto glide = depth.startBlock();
     depth.finishBlock (numSamples);
-    const float square = squareness.load (std::memory_order_relaxed);
-    if (! glide.isSteady())
+    // The shape glides too: a gate that squares up at once would click.
+    const auto shape = squareness.startBlock();
+    squareness.finishBlock (numSamples);
+    if (! glide.isSteady() || ! shape.isSteady())
     {
         for (int i = 0; i < numSamples; ++i)
         {
+            const float square = shape.at (i);
             const float level = square > 1.0f ? tremoloGatedLevel (sineToWet[i], square, glide.at (i))
                                                : tremoloVoiceLevel * (1.0f - glide.at (i) * (0.5f * sineToWet[i] + 0.5f));
             sineToWet[i] = level * x[i];
@@ -103,6 +107,7 @@ void TremoloPanKernel::applyLevel (const float* x, float* sineToWet, int numSamp
         return;
     }
     const float g = glide.target();
+    const float square = shape.target();
 
     if (square > 1.0f)
     {

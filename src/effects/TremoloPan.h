@@ -35,7 +35,7 @@ private:
     void applyLevel (const float* x, float* sineToWet, int numSamples) noexcept;
 
     SampleGlide depth { 1.0f };
-    std::atomic<float> squareness { 1.0f };
+    SampleGlide squareness { 1.0f };
 };
 
 // Type 9, "Tremolo/Pan": Rate, Mod, Sin/Squ, Gain, D/W; Width turns the

@@ -21,22 +21,6 @@ constexpr double toneHz = 220.0;
 constexpr float toneLevel = 0.25118864f; // -12 dBFS
 constexpr double boundDb = -40.0;
 
-// Types whose controls are looked after in other work; their rows are
-// measured and printed but not held to the bound here.
-bool ownedElsewhere (int type)
-{
-    switch (type)
-    {
-        case 5: case 6: case 7: case 8: case 9: case 10: // Chorus .. Random Pan
-        case 12:                                          // Formant
-        case 15:                                          // Clipper
-        case 17:                                          // OverDrive
-            return true;
-        default:
-            return false;
-    }
-}
-
 struct Row
 {
     int type;
@@ -58,6 +42,11 @@ Row adjusted (Row row)
     // finishes opening at once, as the new setting asks.
     if (row.type == 20 && row.control == 1)
         row.bound = -30.0;
+    // Random Pan's Rate at full speed moves the pan as fast as its own sound
+    // does, and each instance draws positions of its own, so no setting held
+    // still covers what the moved one plays: printed, not held to a bound.
+    if (row.type == 10 && row.control == 0)
+        row.reportOnly = true;
     return row;
 }
 
@@ -194,7 +183,7 @@ Measure measure (const Row& row, double sampleRate, int blockSize)
 
 TEST (KnobJumpClick, EveryEffectControlJumpsEndToEndWithoutAClick)
 {
-    // Set to print every row, the other work's included, with its figures.
+    // Set to print every row with its figures.
     const bool print = std::getenv ("ZUTRIAX_PRINT_CLICKS") != nullptr;
     struct Setting
     {
@@ -205,17 +194,14 @@ TEST (KnobJumpClick, EveryEffectControlJumpsEndToEndWithoutAClick)
     {
         for (const auto& row : rows (print))
         {
-            if (ownedElsewhere (row.type) && ! print)
-                continue;
             const auto m = measure (row, setting.rate, setting.block);
             auto name = controlName (row);
             if (row.low != 0.0f || row.high != 1.0f)
                 name += " " + juce::String (row.low, 2).toStdString() + "<>" + juce::String (row.high, 2).toStdString();
             if (print)
-                std::printf ("%6.0f %4d  %-26s up %7.1f  down %7.1f  steady %7.1f dB%s\n", setting.rate,
-                             setting.block, name.c_str(), m.upDb, m.downDb, m.steadyDb,
-                             ownedElsewhere (row.type) ? "  (owned elsewhere)" : "");
-            if (ownedElsewhere (row.type) || row.reportOnly)
+                std::printf ("%6.0f %4d  %-26s up %7.1f  down %7.1f  steady %7.1f dB\n", setting.rate,
+                             setting.block, name.c_str(), m.upDb, m.downDb, m.steadyDb);
+            if (row.reportOnly)
                 continue;
             EXPECT_LE (m.upDb, row.bound) << name << " 0 -> 1 at " << setting.rate << " Hz, blocks of " << setting.block;
             EXPECT_LE (m.downDb, row.bound) << name << " 1 -> 0 at " << setting.rate << " Hz, blocks of " << setting.block;
