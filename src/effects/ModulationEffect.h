@@ -122,6 +122,9 @@ public:
             right->setSampleRate (stageSampleRate);
             mix.setSampleRate (stageSampleRate);
             lfo.setSampleRate (stageSampleRate);
+            // Like the other controls, a Width set before the audio starts is
+            // where it is from the first sample.
+            rightOffset = width.load (std::memory_order_relaxed) ? stereoOffset : 0.0f;
         }
         if (maximumBlockSize != stageBlockSize)
         {
