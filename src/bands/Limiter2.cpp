@@ -155,6 +155,11 @@ void Limiter2::delayOnly (float* left, float* right, int numSamples)
 
     prepareForBlockSize (numSamples);
     active = true;
+    passThroughLine (left, right, numSamples);
+}
+
+void Limiter2::passThroughLine (float* left, float* right, int numSamples) noexcept
+{
     float* delayed = peaks.data();
     delayThroughLine (0, left, delayed, numSamples);
     std::memcpy (left, delayed, (size_t) numSamples * sizeof (float));
@@ -216,12 +221,7 @@ void Limiter2::limit (float* left, float* right, int numSamples, float loudest, 
     if (envelope == ceilingLevel && heldPeak == ceilingLevel && loudest <= ceilingLevel)
     {
         holdCounter = holdCountAfter (holdCounter, delay, numSamples);
-        float* delayed = peaks.data();
-        delayThroughLine (0, left, delayed, numSamples);
-        std::memcpy (left, delayed, (size_t) numSamples * sizeof (float));
-        delayThroughLine (1, right, delayed, numSamples);
-        std::memcpy (right, delayed, (size_t) numSamples * sizeof (float));
-        writeIndex = (writeIndex + numSamples) & delayMask;
+        passThroughLine (left, right, numSamples);
         return;
     }
 

@@ -90,6 +90,8 @@ private:
     void limit (float* left, float* right, int numSamples, float loudest, const float* engage = nullptr) noexcept;
     static int holdCountAfter (int hold, int delay, int numSamples) noexcept;
     void delayThroughLine (int channel, const float* input, float* delayed, int numSamples) noexcept;
+    // Both sides through the line, in place (the scratch must hold the block).
+    void passThroughLine (float* left, float* right, int numSamples) noexcept;
     void updateLookAhead();
 
     // Smallest delay line, enough for 10 ms up to 102.3 kHz; a power of two so

@@ -99,6 +99,24 @@ void scatterSplitLanes (const SplitLanesFilter& filter, CrossoverSection& first,
     first.channelMemories (1) = { filter.s1[1], filter.s2[1], filter.s3[1] };
 }
 
+// One sample of both stages. Each input sample is read before the low band
+// (which may be the input) is written.
+template <int numChannels>
+__attribute__ ((always_inline)) inline void splitSample (SplitLanesFilter& firstStage, SplitLanesFilter& secondStage,
+                                                         const float* in0, const float* in1, float* const* low,
+                                                         float* const* mid, float* const* high, int i) noexcept
+{
+    const float left = in0[i];
+    const float right = numChannels == 2 ? in1[i] : 0.0f;
+
+    Float4 belowLowMid, aboveLowMid;
+    firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
+
+    Float4 lowParts, highParts;
+    secondStage.processSample (SplitLanes::secondStageInput (belowLowMid, aboveLowMid), lowParts, highParts);
+    SplitLanes::storeBands<numChannels> (lowParts, highParts, low, mid, high, i);
+}
+
 // Both channels run side by side in vector lanes, laid out as SplitLanes
 // tells. Every lane does the same float arithmetic as a one-channel loop
 // would.
@@ -114,18 +132,7 @@ __attribute__ ((always_inline)) inline void splitLanes (SplitLanesFilter& firstS
     const float* in0 = input[0];
     const float* in1 = input[numChannels - 1];
     for (int i = 0; i < numSamples; ++i)
-    {
-        // Each input sample is read before the low band (which may be the input) is written.
-        const float left = in0[i];
-        const float right = numChannels == 2 ? in1[i] : 0.0f;
-
-        Float4 belowLowMid, aboveLowMid;
-        firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
-
-        Float4 lowParts, highParts;
-        secondStage.processSample (SplitLanes::secondStageInput (belowLowMid, aboveLowMid), lowParts, highParts);
-        SplitLanes::storeBands<numChannels> (lowParts, highParts, low, mid, high, i);
-    }
+        splitSample<numChannels> (firstStage, secondStage, in0, in1, low, mid, high, i);
     firstStageKept = firstStage;
     secondStageKept = secondStage;
 }
@@ -164,14 +171,7 @@ void splitLanesGliding (SplitLanesFilter& firstStageKept, SplitLanesFilter& seco
         firstStage.g = firstG + firstGStep * alongs;
         secondStage.a = secondA + secondAStep * alongs;
         secondStage.g = secondG + secondGStep * alongs;
-
-        const float left = in0[i];
-        const float right = numChannels == 2 ? in1[i] : 0.0f;
-        Float4 belowLowMid, aboveLowMid;
-        firstStage.processSample (Float4 { left, right, left, right }, belowLowMid, aboveLowMid);
-        Float4 lowParts, highParts;
-        secondStage.processSample (SplitLanes::secondStageInput (belowLowMid, aboveLowMid), lowParts, highParts);
-        SplitLanes::storeBands<numChannels> (lowParts, highParts, low, mid, high, i);
+        splitSample<numChannels> (firstStage, secondStage, in0, in1, low, mid, high, i);
     }
     firstStageKept = firstStage;
     secondStageKept = secondStage;
