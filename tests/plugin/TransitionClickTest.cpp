@@ -162,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, TransitionClicks,
                           ::testing::Values (Format { 44100.0, 64 }, Format { 44100.0, 512 }, Format { 44100.0, 4096 },
                                              Format { 48000.0, 64 }, Format { 48000.0, 512 }, Format { 48000.0, 4096 },
                                              Format { 96000.0, 64 }, Format { 96000.0, 512 }, Format { 96000.0, 4096 }),
-                          [] (const ::testing::TestParamInfo<Format>& info)
-                          { return std::to_string ((int) info.param.rate) + "Hz_" + std::to_string (info.param.block); });
+                          [] (const ::testing::TestParamInfo<Format>& format)
+                          { return std::to_string ((int) format.param.rate) + "Hz_" + std::to_string (format.param.block); });
 } // namespace TransitionClickTestFile
