@@ -55,7 +55,6 @@ public:
     bool isMoving() const noexcept { return position != (target ? length : 0); }
     bool isFullyOn() const noexcept { return target && position == length; }
     bool isFullyOff() const noexcept { return ! target && position == 0; }
-    int getLength() const noexcept { return length; }
     int getResumeLength() const noexcept { return resumeLength; }
 
     // The "on" side's gain for the next sample; advances the fade.

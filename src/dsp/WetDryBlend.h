@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dsp/FastSqrt.h"
-#include "dsp/RampedValue.h"
 #include "dsp/SampleRamp.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -14,23 +13,13 @@
 // sample along straight ramps of fadeSeconds, whatever the block size, so
 // moving D/W or Gain leaves no step and no staircase. Effects that fuse the
 // mix into their own sample loop take the block's gains from nextFade; the
-// others let blendSmoothly apply them. nextBlock and blend keep the older
-// law (the dry gain stepped once per block along a 0.0004 s ramp, the wet
-// faded across one block) for the effects still built on it.
+// others let blendSmoothly apply them.
 class WetDryBlend
 {
 public:
-    static constexpr double dryRampSeconds = 0.0004;
     // Short enough to follow a knob at once, long enough that a jump end to
     // end of D/W, or of a make-up gain, stays far under hearing as a click.
     static constexpr double fadeSeconds = 0.01;
-
-    struct BlockGains
-    {
-        float dry;      // one value for the whole block
-        float wetStart; // wet gain of the block's first sample
-        float wetStep;  // added after each sample
-    };
 
     // Both gains' pieces of their per-sample ramps for one block.
     struct Fade
@@ -45,9 +34,8 @@ public:
 
     // A blend that starts elsewhere, with its wet fade resting at the start gain.
     WetDryBlend (float sampleRate, float startDryGain, float startWetGain) noexcept
-        : wetGain (startWetGain), lastWetGain (startWetGain), wetFade (startWetGain)
+        : wetGain (startWetGain), wetFade (startWetGain)
     {
-        dryGain.setValue (startDryGain);
         dryFade.setValue (startDryGain);
         setSampleRate (sampleRate);
     }
@@ -59,18 +47,13 @@ public:
         setWetGain (fastSqrt (knob));
     }
 
-    void setDryTarget (float gain) noexcept
-    {
-        dryGain.setValue (gain);
-        dryFade.setValue (gain);
-    }
+    void setDryTarget (float gain) noexcept { dryFade.setValue (gain); }
     void setWetGain (float gain) noexcept { wetGain.store (gain, std::memory_order_relaxed); }
 
-    // Prepare time: the dry gain takes the new ramp length and jumps to its
-    // target; the wet gain jumps to where its fade was heading.
+    // Prepare time: both gains take the new ramp length and jump to their
+    // targets.
     void setSampleRate (double sampleRate) noexcept
     {
-        dryGain.reset (sampleRate, dryRampSeconds);
         dryFade.reset (sampleRate, fadeSeconds);
         wetFade.reset (sampleRate, fadeSeconds);
     }
@@ -85,19 +68,8 @@ public:
     // Audio thread: where the next block's wet fade starts.
     void setLastWetGain (float gain) noexcept
     {
-        lastWetGain = gain;
         wetFade.setValue (gain);
         wetFade.jumpToTarget();
-    }
-
-    // Audio thread, once per block of numSamples > 0: steps the dry ramp and
-    // moves the wet fade on to wetGain * makeUp.
-    BlockGains nextBlock (int numSamples, float makeUp) noexcept
-    {
-        const float wetEnd = wetGain.load (std::memory_order_relaxed) * makeUp;
-        const BlockGains gains { dryGain.getNextValue(), lastWetGain, (wetEnd - lastWetGain) / (float) numSamples };
-        lastWetGain = wetEnd;
-        return gains;
     }
 
     // Audio thread, once per block of numSamples > 0: both gains' straight
@@ -109,24 +81,8 @@ public:
         return { dry, wetFade.nextBlock (numSamples) };
     }
 
-    // Audio thread: output = output * dry + wet * (fade to wetGain * makeUp),
-    // for one or two channels that share the fade and the dry step, on the
-    // block-stepped law of nextBlock.
-    // One pass per channel, with the same roundings as scaling the wet, the
-    // output, and adding them in passes of their own. The wet is left as it is.
-    void blend (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
-    {
-        const BlockGains gains = nextBlock (numSamples, makeUp);
-        for (int channel = 0; channel < numChannels; ++channel)
-            blendChannel (output[channel], wet[channel], numSamples, gains);
-    }
-
-    void blend (float* output, float* wet, int numSamples, float makeUp) noexcept
-    {
-        blend (&output, &wet, 1, numSamples, makeUp);
-    }
-
-    // The same on the per-sample law of nextFade; at rest the bits are blend's.
+    // Audio thread: output = output * dry + wet * wetGain * makeUp, both gains
+    // on their ramps, for one or two channels; the wet is left as it is.
     void blendSmoothly (float* const* output, float* const* wet, int numChannels, int numSamples, float makeUp) noexcept
     {
         const Fade fade = nextFade (numSamples, makeUp);
@@ -143,33 +99,12 @@ public:
     // on and lands the wet fade, so no fade is left over for the audio after.
     void skipBlock (float makeUp) noexcept
     {
-        if (dryGain.isSmoothing())
-            dryGain.getNextValue();
-        lastWetGain = wetGain.load (std::memory_order_relaxed) * makeUp;
         dryFade.jumpToTarget();
-        wetFade.setValue (lastWetGain);
+        wetFade.setValue (wetGain.load (std::memory_order_relaxed) * makeUp);
         wetFade.jumpToTarget();
     }
 
 private:
-    static void blendChannel (float* output, const float* wet, int numSamples, const BlockGains& gains) noexcept
-    {
-        const float dry = gains.dry;
-        // A resting wet gain lets the loop run four or eight samples at a
-        // time; a fading one is added up sample by sample, as fades always are.
-        if (gains.wetStep == 0.0f)
-        {
-            restingBlend (output, wet, numSamples, dry, gains.wetStart);
-            return;
-        }
-        float wetGain = gains.wetStart;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            output[i] = output[i] * dry + wet[i] * wetGain;
-            wetGain += gains.wetStep;
-        }
-    }
-
     static void blendChannel (float* output, const float* wet, int numSamples, const Fade& fade) noexcept
     {
         if (fade.rests())
@@ -192,11 +127,7 @@ private:
             output[i] = output[i] * dry + wet[i] * wetGain;
     }
 
-    // The block-stepped law of nextBlock.
-    RampedValue dryGain { 0.0f };
     std::atomic<float> wetGain { 1.0f };
-    float lastWetGain = 1.0f;
-    // The per-sample law of nextFade and blend.
     SampleRamp dryFade { 0.0f };
     SampleRamp wetFade { 1.0f };
 };

@@ -8,14 +8,13 @@
 // The "D/W" and "Gain" knobs of Ring Mod, Formant, Freq Shift and Pitch Shift:
 // the plug-in's usual dry/wet blend with the Gain knob's make-up gain folded
 // into the wet fade. These effects apply the block's gains inside their own
-// sample loops, so they take them from nextFade (or, for a loop that takes
-// one dry gain per block, nextBlock) rather than calling blend.
+// sample loops, so they take them from nextFade rather than calling
+// blendSmoothly.
 //
-// Setters may run on a parameter thread; nextBlock belongs to the audio thread.
+// Setters may run on a parameter thread; nextFade belongs to the audio thread.
 class SpectralMix
 {
 public:
-    using BlockGains = WetDryBlend::BlockGains;
     using Fade = WetDryBlend::Fade;
 
     // Any thread.
@@ -28,7 +27,7 @@ public:
     void setWetGain (float gain) noexcept { blend.setWetGain (gain); }
     void setGainLevel (float gain) noexcept { gainLevel.store (gain, std::memory_order_relaxed); }
 
-    // Prepare/audio thread: new ramp length for the dry gain, which jumps to its target.
+    // Prepare/audio thread: new ramp length for both gains, which jump to their targets.
     void setRampSampleRate (double sampleRate) noexcept { blend.setSampleRate (sampleRate); }
 
     // Audio thread: where the next block's wet fade starts.
@@ -38,12 +37,6 @@ public:
     Fade nextFade (int numSamples) noexcept
     {
         return blend.nextFade (numSamples, gainLevel.load (std::memory_order_relaxed));
-    }
-
-    // Audio thread, once per block of numSamples > 0: the dry gain held for the block.
-    BlockGains nextBlock (int numSamples) noexcept
-    {
-        return blend.nextBlock (numSamples, gainLevel.load (std::memory_order_relaxed));
     }
 
 private:

@@ -45,9 +45,6 @@ public:
     // out, from the limiter switches that block read.
     int latencyOfLastBlock() const noexcept { return lastBlockLatency.load (std::memory_order_relaxed); }
 
-    // Audio thread: bypassed audio, as late as processed audio would be, so a
-    // host that compensates the latency keeps it in time.
-    void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
 
     // Audio thread, before processBlock: the host's own bypass (its bypass
     // call, or an LV2 host's enable port), heard like Master Bypass.
@@ -65,6 +62,9 @@ public:
     ZuTRIAX_BandSignalProcessor& getBandStage (int band) noexcept { return *bandStages[(size_t) band]; }
 
 private:
+    // Bypassed audio, as late as processed audio would be, so a host that
+    // compensates the latency keeps it in time.
+    void passThrough (juce::AudioBuffer<float>& buffer) noexcept;
     void resizeBuffers (int numSamples);
     void prepareAlignment();
     void prepareFades (double rate) noexcept;

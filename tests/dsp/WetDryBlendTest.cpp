@@ -19,61 +19,6 @@ std::vector<float> signal (int numSamples, float scale)
 }
 } // namespace
 
-// The blend gives the bits of its separate passes: the wet faded sample by
-// sample, the output scaled by the block's dry gain, then the two added.
-// After a moved D/W knob the block fades; once the fade has landed it does not.
-TEST (WetDryBlend, GivesTheBitsOfFadingTheWetScalingTheDryAndAddingThem)
-{
-    struct Case
-    {
-        int numChannels, numSamples;
-        bool moveKnob;
-    };
-    for (const auto c : { Case { 2, 512, true }, Case { 2, 512, false }, Case { 1, 7, true }, Case { 2, 1, true },
-                          Case { 1, 333, false } })
-    {
-        SCOPED_TRACE (testing::Message() << c.numChannels << " channels, " << c.numSamples << " samples, knob "
-                                         << (c.moveKnob ? "moved" : "resting"));
-        WetDryBlend blend (48000.0f, 0.707f, 0.707f), reference (48000.0f, 0.707f, 0.707f);
-        blend.setMix (0.3f);
-        reference.setMix (0.3f);
-        const float makeUp = 1.7f;
-        if (! c.moveKnob) // a block that lands the fade first
-        {
-            blend.nextBlock (64, makeUp);
-            reference.nextBlock (64, makeUp);
-        }
-
-        std::vector<std::vector<float>> outputs, wets;
-        for (int channel = 0; channel < c.numChannels; ++channel)
-        {
-            outputs.push_back (signal (c.numSamples, 1.0f + (float) channel));
-            wets.push_back (signal (c.numSamples, -0.6f - (float) channel));
-        }
-        auto expected = outputs;
-        const auto gains = reference.nextBlock (c.numSamples, makeUp);
-        ASSERT_EQ (gains.wetStep != 0.0f, c.moveKnob);
-        for (int channel = 0; channel < c.numChannels; ++channel)
-        {
-            float wetGain = gains.wetStart;
-            for (size_t i = 0; i < (size_t) c.numSamples; ++i)
-            {
-                const float wet = wets[(size_t) channel][i] * wetGain;
-                const float dry = expected[(size_t) channel][i] * gains.dry;
-                expected[(size_t) channel][i] = dry + wet;
-                wetGain += gains.wetStep;
-            }
-        }
-
-        float* outputPointers[] = { outputs[0].data(), c.numChannels > 1 ? outputs[1].data() : nullptr };
-        float* wetPointers[] = { wets[0].data(), c.numChannels > 1 ? wets[1].data() : nullptr };
-        blend.blend (outputPointers, wetPointers, c.numChannels, c.numSamples, makeUp);
-        for (int channel = 0; channel < c.numChannels; ++channel)
-            EXPECT_EQ (0, std::memcmp (outputs[(size_t) channel].data(), expected[(size_t) channel].data(),
-                                       (size_t) c.numSamples * sizeof (float)))
-                << "channel " << channel;
-    }
-}
 // The per-sample law: a D/W jump moves both gains over 10 ms whatever the
 // blocks, so ragged blocks give the bits of whole ones; once there, the
 // blend rests on exactly the gains a still knob gives.
