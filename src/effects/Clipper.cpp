@@ -12,9 +12,13 @@ constexpr double rampSeconds = 0.0004;
 // Samples this close to zero (-40 dB) get no bias, so silence and low noise
 // stay silent instead of jumping to a DC offset.
 constexpr float biasGateLevel = 0.01f;
-// Eight times: with the anti-aliased shaper, enough for clipping and nearly
-// enough for folding a full-scale treble tone at the lowest threshold.
-constexpr int oversamplingOctaves = 3;
+// With the anti-aliased shaper, 8 times the rate keeps what a full-scale
+// tone's clipping folds back below -50 dBc (-70 dBc for a 1 kHz tone, which
+// 4 times misses once the bias is up). Folding at the lowest threshold turns
+// each cycle into a dozen corners and needs 16 times.
+constexpr int clipOctaves = 3;
+constexpr int foldOctaves = 4;
+constexpr int maxFastSamples = HalfBandOversampler::maxChunk << foldOctaves;
 // Low enough to leave the bass as it was.
 constexpr float dcCornerHz = 5.0f;
 
@@ -83,23 +87,62 @@ struct ClipCurve
 };
 } // namespace
 
+FoldBackerCore::ShapingPath::ShapingPath (bool foldingPath, int maxFast)
+    : folding (foldingPath), shaper (maxFast), previousShaper (maxFast), previousShaped ((size_t) maxFast)
+{
+}
+
+void FoldBackerCore::ShapingPath::reset() noexcept
+{
+    shaper.reset();
+    curveKnown = false;
+}
+
+bool FoldBackerCore::ShapingPath::beginBlock (float t, float b) noexcept
+{
+    const bool moves = curveKnown && (t != previousThreshold || b != previousBias);
+    if (moves)
+        previousShaper.continueFrom (shaper);
+    return moves;
+}
+
+void FoldBackerCore::ShapingPath::shape (float t, float b, const float* in, float* shaped, int fastStart,
+                                         int fastCount, float fastTotal, bool curveMoves) noexcept
+{
+    shapeWith (shaper, t, b, folding, in, shaped, fastCount);
+    if (! curveMoves)
+        return;
+    float* old = previousShaped.data();
+    shapeWith (previousShaper, previousThreshold, previousBias, folding, in, old, fastCount);
+    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
+}
+
+void FoldBackerCore::ShapingPath::endBlock (float t, float b) noexcept
+{
+    previousThreshold = t;
+    previousBias = b;
+    curveKnown = true;
+}
+
 FoldBackerCore::FoldBackerCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
-      scratch (1, EffectScratch::initialSamples),
+      scratch (numScratchChannels, EffectScratch::initialSamples),
       mix (sampleRate),
       // Clip level and cutoff both open up from 0 over the first blocks, so a
       // new clipper fades in rather than starting with a click.
       hicut (sampleRate, 0.0f, 18000.0f),
-      oversampler (oversamplingOctaves),
-      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
-      previousShaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
-      previousShaped ((size_t) (HalfBandOversampler::maxChunk << oversamplingOctaves))
+      clipOversampler (clipOctaves),
+      foldOversampler (foldOctaves),
+      clipPath (false, maxFastSamples),
+      foldPath (true, maxFastSamples)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
     threshold.reset (sampleRate, rampSeconds);
     bias.reset (sampleRate, rampSeconds);
     threshold.setValue (1.0f);
+    foldFade.prepare (sampleRate);
+    foldFade.jumpTo (false);
 }
 
 void FoldBackerCore::setThreshold (float knob) noexcept { threshold.setValue (0.9f * knob + 0.1f); }
@@ -121,9 +164,13 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     bias.reset (sampleRate, rampSeconds);
     hicut.setSampleRate (sampleRate);
     dcBlocker.setCorner (dcCornerHz, sampleRate);
-    oversampler.reset();
-    shaper.reset();
+    clipOversampler.reset();
+    foldOversampler.reset();
+    clipPath.reset();
+    foldPath.reset();
     dcBlocker.reset();
+    foldFade.prepare (sampleRate);
+    foldFade.jumpTo (fold.load (std::memory_order_relaxed));
 }
 
 void FoldBackerCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -142,36 +189,49 @@ void FoldBackerCore::reset() noexcept
 void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
                                   float* rightSamples, int numSamples) noexcept
 {
-    float* leftWet = left.scratch.getWritePointer (0);
-    float* rightWet = right.scratch.getWritePointer (0);
-    const float leftThreshold = left.threshold.getNextValue(), rightThreshold = right.threshold.getNextValue();
-    const float leftBias = left.bias.getNextValue() * left.biasSign.load (std::memory_order_relaxed);
-    const float rightBias = right.bias.getNextValue() * right.biasSign.load (std::memory_order_relaxed);
-    const bool leftFold = left.fold.load (std::memory_order_relaxed);
-    const bool rightFold = right.fold.load (std::memory_order_relaxed);
-
-    // Shaped into the wet scratch, and the dry signal brought back in step, in
-    // place. The left core's oversampler carries both channels.
-    auto& oversampler = left.oversampler;
-    const bool leftMoves = left.curveMoves (leftThreshold, leftBias, leftFold);
-    const bool rightMoves = right.curveMoves (rightThreshold, rightBias, rightFold);
-    const float fastTotal = (float) (numSamples * oversampler.factor());
-    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    float* leftWet = left.scratch.getWritePointer (wetChannel);
+    float* rightWet = right.scratch.getWritePointer (wetChannel);
+    for (auto* core : { &left, &right })
     {
-        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        const int fastCount = count * oversampler.factor(), fastStart = start * oversampler.factor();
-        oversampler.up (leftSamples + start, rightSamples + start, count);
-        left.shapeUpsampled (oversampler, 0, leftThreshold, leftBias, leftFold, fastCount);
-        right.shapeUpsampled (oversampler, 1, rightThreshold, rightBias, rightFold, fastCount);
-        if (leftMoves)
-            left.fadeFromPreviousCurve (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
-        if (rightMoves)
-            right.fadeFromPreviousCurve (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount,
-                                         fastTotal);
-        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+        core->blockThreshold = core->threshold.getNextValue();
+        core->blockBias = core->bias.getNextValue() * core->biasSign.load (std::memory_order_relaxed);
     }
-    left.endCurve (leftThreshold, leftBias, leftFold);
-    right.endCurve (rightThreshold, rightBias, rightFold);
+
+    // Both sides fold or neither; the left core's switch decides.
+    auto& fade = left.foldFade;
+    const bool folding = left.fold.load (std::memory_order_relaxed);
+    if (folding != fade.getTarget())
+    {
+        // A path that was resting starts from silence, unheard at first.
+        if (! fade.isMoving())
+        {
+            (folding ? left.foldOversampler : left.clipOversampler).reset();
+            for (auto* core : { &left, &right })
+                (folding ? core->foldPath : core->clipPath).reset();
+        }
+        fade.setTarget (folding, fade.getResumeLength());
+    }
+
+    if (! fade.isMoving())
+    {
+        runPath (left, right, fade.getTarget(), leftSamples, rightSamples, leftWet, rightWet, numSamples);
+    }
+    else
+    {
+        // Both paths, the folding one from a copy of the input, then from
+        // the clipping one to the folding one.
+        float* otherDry[] = { left.scratch.getWritePointer (otherDryChannel),
+                              right.scratch.getWritePointer (otherDryChannel) };
+        float* otherWet[] = { left.scratch.getWritePointer (otherWetChannel),
+                              right.scratch.getWritePointer (otherWetChannel) };
+        std::copy (leftSamples, leftSamples + numSamples, otherDry[0]);
+        std::copy (rightSamples, rightSamples + numSamples, otherDry[1]);
+        runPath (left, right, true, otherDry[0], otherDry[1], otherWet[0], otherWet[1], numSamples);
+        runPath (left, right, false, leftSamples, rightSamples, leftWet, rightWet, numSamples);
+        float* const clipped[] = { leftWet, rightWet, leftSamples, rightSamples };
+        const float* const folded[] = { otherWet[0], otherWet[1], otherDry[0], otherDry[1] };
+        fade.mix (clipped, folded, 4, numSamples);
+    }
 
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
     for (int i = 0; i < numSamples; ++i)
@@ -183,10 +243,28 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
 
-void FoldBackerCore::shapeUpsampled (HalfBandOversampler& oversampler, int channel, float t, float b, bool folding,
-                                     int numSamples) noexcept
+void FoldBackerCore::runPath (FoldBackerCore& left, FoldBackerCore& right, bool folding, float* leftSamples,
+                              float* rightSamples, float* leftWet, float* rightWet, int numSamples) noexcept
 {
-    shapeWith (shaper, t, b, folding, oversampler.upsampled (channel), oversampler.shaped (channel), numSamples);
+    auto& oversampler = folding ? left.foldOversampler : left.clipOversampler;
+    auto& leftPath = folding ? left.foldPath : left.clipPath;
+    auto& rightPath = folding ? right.foldPath : right.clipPath;
+    const float lt = left.blockThreshold, lb = left.blockBias, rt = right.blockThreshold, rb = right.blockBias;
+    const bool leftMoves = leftPath.beginBlock (lt, lb), rightMoves = rightPath.beginBlock (rt, rb);
+    const float fastTotal = (float) (numSamples * oversampler.factor());
+    for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
+    {
+        const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
+        const int fastCount = count * oversampler.factor(), fastStart = start * oversampler.factor();
+        oversampler.up (leftSamples + start, rightSamples + start, count);
+        leftPath.shape (lt, lb, oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal,
+                        leftMoves);
+        rightPath.shape (rt, rb, oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal,
+                         rightMoves);
+        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+    }
+    leftPath.endBlock (lt, lb);
+    rightPath.endBlock (rt, rb);
 }
 
 void FoldBackerCore::shapeWith (AntiderivativeShaper& shaper, float t, float b, bool folding, const float* in,
@@ -204,30 +282,6 @@ void FoldBackerCore::shapeWith (AntiderivativeShaper& shaper, float t, float b, 
         shaper.follow (curve);
         shaper.process (curve, in, out, numSamples);
     }
-}
-
-bool FoldBackerCore::curveMoves (float t, float b, bool folding) noexcept
-{
-    const bool moves = curveKnown && (t != previousThreshold || b != previousBias || folding != previousFold);
-    if (moves)
-        previousShaper.continueFrom (shaper);
-    return moves;
-}
-
-void FoldBackerCore::fadeFromPreviousCurve (const float* in, float* shaped, int fastStart, int fastCount,
-                                            float fastTotal) noexcept
-{
-    float* old = previousShaped.data();
-    shapeWith (previousShaper, previousThreshold, previousBias, previousFold, in, old, fastCount);
-    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
-}
-
-void FoldBackerCore::endCurve (float t, float b, bool folding) noexcept
-{
-    previousThreshold = t;
-    previousBias = b;
-    previousFold = folding;
-    curveKnown = true;
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

@@ -7,6 +7,7 @@
 #include "dsp/HalfBandOversampler.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
+#include "dsp/SwitchFade.h"
 #include "dsp/WetDryBlend.h"
 #include "effects/CoreEffectShell.h"
 
@@ -43,17 +44,38 @@ public:
                              int numSamples) noexcept;
 
 private:
-    // One channel of the oversampler's upsampled signal into its shaped one.
-    void shapeUpsampled (HalfBandOversampler& oversampler, int channel, float threshold, float bias, bool folding,
-                         int numSamples) noexcept;
+    // The curve run at one rate: clipping's two corners need 4 times the
+    // host rate, folding, whose corners come many times a cycle, 16. A curve
+    // that moves is crossfaded across the block from the last block's
+    // (a curve stepping at block edges clicks), so each path keeps the last
+    // settings and a second shaper that runs on with them.
+    struct ShapingPath
+    {
+        ShapingPath (bool folding, int maxFastSamples);
+        void reset() noexcept;
+        // in: the upsampled input, shaped: this path's output, in place of
+        // which a moving curve's crossfade is written.
+        void shape (float threshold, float bias, const float* in, float* shaped, int fastStart, int fastCount,
+                    float fastTotal, bool curveMoves) noexcept;
+        bool beginBlock (float threshold, float bias) noexcept;
+        void endBlock (float threshold, float bias) noexcept;
+
+        const bool folding;
+        AntiderivativeShaper shaper, previousShaper;
+        std::vector<float> previousShaped;
+        float previousThreshold = 0.0f, previousBias = 0.0f;
+        bool curveKnown = false;
+    };
+
     static void shapeWith (AntiderivativeShaper& shaper, float threshold, float bias, bool folding, const float* in,
                            float* out, int numSamples) noexcept;
-    // Whether the curve differs from the last block's; then the block is
-    // shaped both ways and crossfaded (fadeFromPreviousCurve), since a curve
-    // that steps at block edges clicks.
-    bool curveMoves (float threshold, float bias, bool folding) noexcept;
-    void fadeFromPreviousCurve (const float* in, float* shaped, int fastStart, int fastCount, float fastTotal) noexcept;
-    void endCurve (float threshold, float bias, bool folding) noexcept;
+    // Runs one path for both sides: the input is shaped into wet and comes
+    // back, unshaped but through the same filters, in place as the dry signal.
+    static void runPath (FoldBackerCore& left, FoldBackerCore& right, bool folding, float* leftSamples,
+                         float* rightSamples, float* leftWet, float* rightWet, int numSamples) noexcept;
+    // Scratch channels: this side's wet signal, and the wet and dry signal of
+    // the path being faded in or out while Fold switches.
+    enum ScratchChannel { wetChannel, otherWetChannel, otherDryChannel, numScratchChannels };
 
     float sampleRate;
     std::atomic<float> gainLevel { 1.0f };
@@ -63,16 +85,18 @@ private:
     WetDryBlend mix;
     RampedValue threshold { 0.0f };
     RampedValue bias { 0.0f };
+    // This block's settings, read once for both paths.
+    float blockThreshold = 0.0f, blockBias = 0.0f;
     RampedLowpass hicut;
-    // Stereo: the left core's runs both channels, the right one's stays idle.
-    // The dry signal comes down through the same filters, unshaped, so that
-    // it keeps in phase with the wet one and a partial D/W does not comb.
-    HalfBandOversampler oversampler;
-    AntiderivativeShaper shaper;
-    AntiderivativeShaper previousShaper;
-    std::vector<float> previousShaped;
-    float previousThreshold = 0.0f, previousBias = 0.0f;
-    bool previousFold = false, curveKnown = false;
+    // Stereo: the left core's oversamplers and fold switch run both channels,
+    // the right one's stay idle. The dry signal comes down through the same
+    // filters, unshaped, so that it keeps in phase with the wet one and a
+    // partial D/W does not comb.
+    HalfBandOversampler clipOversampler, foldOversampler;
+    // On: the folding path is heard. A switch starts the other path from
+    // rest, lets it run unheard while its filters fill, then crossfades.
+    SwitchFade foldFade;
+    ShapingPath clipPath, foldPath;
     DcBlocker dcBlocker;
 };
 

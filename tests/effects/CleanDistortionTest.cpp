@@ -38,14 +38,11 @@ const Setting shaperSettings[] = {
     { "OverDrive Rect 1 Drive 1",     overDriveType, { { 0, 1.0f }, { 1, 1.0f } } },
     { "Clipper Thresh 0",             clipperType,   { { 0, 0.0f } } },
     { "Clipper Thresh 0.5",           clipperType,   { { 0, 0.5f } } },
-    // Folding a full-scale 9.5 kHz tone at the lowest threshold makes most of
-    // its energy near 150 kHz; eight times oversampling leaves its aliases
-    // just short of -50 dBc (-49 at 48 kHz, -44 with the bias on).
-    { "Clipper Thresh 0 Fold",        clipperType,   { { 0, 0.0f }, { 5, 1.0f } }, -48.0 },
+    { "Clipper Thresh 0 Fold",        clipperType,   { { 0, 0.0f }, { 5, 1.0f } } },
     { "Clipper Thresh 0.5 Fold",      clipperType,   { { 0, 0.5f }, { 5, 1.0f } } },
     { "Clipper Thresh 0 Bias 1",      clipperType,   { { 0, 0.0f }, { 1, 1.0f } } },
     { "Clipper Thresh 1 Bias 1",      clipperType,   { { 0, 1.0f }, { 1, 1.0f } } },
-    { "Clipper Thresh 0 Bias 1 Fold", clipperType,   { { 0, 0.0f }, { 1, 1.0f }, { 5, 1.0f } }, -43.0 },
+    { "Clipper Thresh 0 Bias 1 Fold", clipperType,   { { 0, 0.0f }, { 1, 1.0f }, { 5, 1.0f } } },
 };
 
 struct Tone
