@@ -109,7 +109,13 @@ const juce::String Zutriax_freeAudioProcessor::getProgramName (int index)
     const auto& bank = FactoryPrograms::all();
     if (index < 0 || index > (int) bank.size())
         return {};
-    return FactoryPrograms::displayName (bank[(size_t) index - 1]);
+    const auto& program = bank[(size_t) index - 1];
+    // VST2 hosts keep 24 characters of a program's name, which would cut
+    // many a "Category: Name" mid-word; there the names stand alone, still
+    // listed in category order.
+    if (wrapperType == wrapperType_VST)
+        return program.name;
+    return FactoryPrograms::displayName (program);
 }
 
 // Hosts re-select the current program after loading a session, and some

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace
@@ -372,15 +373,22 @@ void checkVst2TextsAndPrograms (const Vst2CheckContext& context)
             ++typedMismatches;
     }
 
-    // 1 + the factory bank, "Init" first, then "Category: Name".
+    // 1 + the factory bank, "Init" first, then the presets' names: each
+    // distinct and shorter than the 24 characters VST2 hosts keep (one that
+    // fills them may have been cut).
     const int programs = effect.get()->numPrograms;
     check (programs >= 40, "the host lists " + std::to_string (programs) + " programs");
     check (effect.getText (effGetProgramNameIndexed, 0) == "Init", "program 0 is not Init");
     int unnamed = 0;
+    std::set<std::string> programNames;
     for (int i = 1; i < programs; ++i)
-        if (! check (effect.getText (effGetProgramNameIndexed, i).find (": ") != std::string::npos,
-                     "program " + std::to_string (i) + " is '" + effect.getText (effGetProgramNameIndexed, i) + "'"))
+    {
+        const auto name = effect.getText (effGetProgramNameIndexed, i);
+        if (! check (! name.empty() && name.size() < 24 && name.find (": ") == std::string::npos
+                         && programNames.insert (name).second,
+                     "program " + std::to_string (i) + " is '" + name + "'"))
             ++unnamed;
+    }
 
     // Choosing one loads it and tells the host every value it changed.
     const int output = RendererReference::indexOf (context.reference, "master_output");
@@ -394,7 +402,7 @@ void checkVst2TextsAndPrograms (const Vst2CheckContext& context)
     check (told.automatedValues[(size_t) output] == effect.getParameter (output), "the host was not told the new master_output");
 
     std::printf ("[VST2] texts: %zu values shown by effGetParamDisplay, %d mismatches; %zu typed (effString2Parameter),"
-                 " %d mismatches; %d programs (%s, %s, ...), %d without a category; program 1 loaded with %d values"
+                 " %d mismatches; %d programs (%s, %s, ...), %d cut or repeated; program 1 loaded with %d values"
                  " told to the host\n",
                  textCases().size(), textMismatches, typedCases().size(), typedMismatches, programs, effect.getText (effGetProgramNameIndexed, 0).c_str(),
                  effect.getText (effGetProgramNameIndexed, 1).c_str(), unnamed, told.automations);
