@@ -4,6 +4,10 @@
 # so a re-voiced preset is picked up by the next build.
 file(GLOB_RECURSE ZUTRIAX_FACTORY_PRESETS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/presets/*.zupreset)
 list(SORT ZUTRIAX_FACTORY_PRESETS)
+# JUCE regenerates binary data only when its input list is rewritten, which
+# happens at configure time; an edited preset re-runs the configure, so the
+# next build embeds the new values and not the old ones.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZUTRIAX_FACTORY_PRESETS})
 set(ZUTRIAX_FACTORY_INDEX_TEXT "")
 foreach(preset IN LISTS ZUTRIAX_FACTORY_PRESETS)
     file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR}/presets ${preset})

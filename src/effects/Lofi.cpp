@@ -13,6 +13,8 @@ constexpr double modRampSeconds = 0.01;
 constexpr float lfoMinHz = 0.05f;
 constexpr float lfoMaxHz = 10.0f;
 constexpr float lofiDefaultRateKnob = 0.3f;
+// As in the Clipper and the OverDrive: low enough to leave the bass as it was.
+constexpr float lofiDcCornerHz = 5.0f;
 } // namespace
 
 LofiCore::LofiCore (float rate)
@@ -22,6 +24,7 @@ LofiCore::LofiCore (float rate)
       hicut (sampleRate, 0.0f, 18000.0f)
 {
     scratch.clear();
+    dcBlocker.setCorner (lofiDcCornerHz, sampleRate);
     lofiAmount.reset (sampleRate, lofiControlRampSeconds);
     modSmoother.reset (sampleRate, modRampSeconds);
 }
@@ -39,6 +42,8 @@ void LofiCore::setSampleRate (float newSampleRate) noexcept
     lofiAmount.reset (sampleRate, lofiControlRampSeconds);
     mix.setSampleRate (sampleRate);
     modSmoother.reset (sampleRate, modRampSeconds);
+    dcBlocker.setCorner (lofiDcCornerHz, sampleRate);
+    dcBlocker.reset();
 }
 
 void LofiCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -59,6 +64,11 @@ void LofiCore::processPair (LofiCore& left, LofiCore& right, float* leftSamples,
     float* leftWet = left.quantise (leftSamples, leftPhases, numSamples);
     float* rightWet = right.quantise (rightSamples, rightPhases, numSamples);
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftWet[i] = left.dcBlocker.process (leftWet[i]);
+        rightWet[i] = right.dcBlocker.process (rightWet[i]);
+    }
     left.mix.blendSmoothly (leftSamples, leftWet, numSamples, 1.0f);
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, 1.0f);
 }

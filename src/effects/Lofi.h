@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DcBlocker.h"
 #include "dsp/LfoPhasor.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
@@ -9,7 +10,7 @@
 #include <atomic>
 
 // One channel of the Lofi: rounds every sample to a multiple of a step that
-// the Lofi knob sets and a slow LFO widens, then a hicut and D/W.
+// the Lofi knob sets and a slow LFO widens, then a hicut, a DC blocker and D/W.
 class LofiCore
 {
 public:
@@ -46,6 +47,10 @@ private:
     RampedValue lofiAmount { 0.0f };
     RampedValue modSmoother { 0.0f };
     RampedLowpass hicut;
+    // The step is held per block while the LFO moves it, so the rounding
+    // error no longer averages out over the waveform: the wet signal gains a
+    // little DC (up to -72 dBFS), drained here.
+    DcBlocker dcBlocker;
 };
 
 // Type 16, "Lofi": Rate, Mod, Lofi, Hicut, D/W; Button1 Width runs the right

@@ -121,8 +121,10 @@ const Setting dcSettings[] = {
     { "Clipper Bias 1 Fold D/W 0.5",      clipperType,    { { 0, 0.2f }, { 1, 1.0f }, { 4, 0.5f }, { 5, 1.0f } } },
     { "Lofi 1",                           lofiType,       { { 2, 1.0f } } },
     // The crush step is held per block and follows the LFO, so it is not the
-    // same on both halves of the waveform: about -80 dBFS of DC at 44.1 kHz.
-    { "Lofi 0.5 Mod 1 Rate 1 Width",      lofiType,       { { 0, 1.0f }, { 1, 1.0f }, { 2, 0.5f }, { 5, 1.0f } }, -75.0 },
+    // same on both halves of the waveform: up to -72 dBFS of DC before the
+    // wet path had its DC blocker, worst with the Lofi knob at 0.
+    { "Lofi 0.5 Mod 1 Rate 1 Width",      lofiType,       { { 0, 1.0f }, { 1, 1.0f }, { 2, 0.5f }, { 5, 1.0f } } },
+    { "Lofi 0 Mod 1 Rate 1 Width",        lofiType,       { { 0, 1.0f }, { 1, 1.0f }, { 2, 0.0f }, { 5, 1.0f } } },
     { "Compressor fastest, hardest",      compressorType, { { 0, 0.0f }, { 1, 1.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 1.0f } } },
     { "Compressor 3:1 at -27 dB",         compressorType, { { 0, 0.5f }, { 1, 0.55f }, { 2, 0.3f }, { 3, 0.5f } } },
 };
@@ -144,7 +146,8 @@ TEST (CleanDistortion, SymmetricInputGainsNoDc)
                 return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * 100.0 * seconds)
                                 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * seconds));
             };
-            runner.settle (source, (int) (2.0 * rate / runner.block));
+            // Long enough for Lofi's Mod to glide all the way up (441 blocks).
+            runner.settle (source, (int) (6.0 * rate / runner.block));
             // Whole periods of the 100 Hz tone, so the tones themselves average out.
             const int period = (int) (rate / 100.0);
             const auto stereo = runner.run (100 * period, source);

@@ -9,8 +9,11 @@
 // in a DC blocker, where a held level does not stay. From silence the input
 // steps to the level: the output jumps to the shaped level, then decays along
 // one exponential. A straight line through the log of that decay, followed
-// back to where the output crossed half of it (the step, as delayed by the
-// filters before the blocker), gives the shaped level.
+// back to the step as delayed by the filters before the blocker, gives the
+// shaped level. That delay is the area the rise leaves under the decay (the
+// filters' delay at DC): for a step that needs no rise it is 0, so the level
+// is the first sample's, not one half a sample earlier (at 5 Hz and 44.1 kHz,
+// 0.04 % higher).
 namespace HeldLevel
 {
 inline std::array<double, 2> shapedLevel (DynamicsRig::Rig& rig, float input)
@@ -34,14 +37,12 @@ inline std::array<double, 2> shapedLevel (DynamicsRig::Rig& rig, float input)
         }
         const double slope = (count * sumNLog - sumN * sumLog) / (count * sumNN - sumN * sumN);
         const double start = (sumLog - slope * sumN) / count;
-        // Before the step the output was silent.
-        size_t half = 0;
-        while (half < first && std::abs ((double) out[channel][half]) < 0.5 * std::exp (start))
-            ++half;
-        const double below = half > 0 ? std::abs ((double) out[channel][half - 1]) : 0.0;
-        const double above = std::abs ((double) out[channel][half]);
-        const double stepAt = (double) half - 1.0 + (0.5 * std::exp (start) - below) / (above - below);
-        levels[channel] = std::copysign (std::exp (start + slope * stepAt), (double) out[channel][first]);
+        // The input steps at the first sample.
+        const double sign = std::copysign (1.0, (double) out[channel][first]);
+        double stepAt = 0.0;
+        for (size_t n = 0; n < first; ++n)
+            stepAt += 1.0 - sign * (double) out[channel][n] / std::exp (start + slope * (double) n);
+        levels[channel] = sign * std::exp (start + slope * stepAt);
     }
     return levels;
 }
