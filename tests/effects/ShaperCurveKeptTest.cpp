@@ -81,7 +81,7 @@ std::vector<double> foldedPeriod (const std::vector<float>& signal, size_t start
 }
 
 // The hicut is a trapezoidal one-pole low-pass, its cutoff warped by the
-// short tan series every filter here uses (which puts an 18 kHz knob near 15).
+// short tan series every filter here uses (which puts 18 kHz near 16.6 at 44.1 kHz).
 double hicutGain (double hz, double cutoffHz, double rate)
 {
     const double ratio = std::tan (pi * hz / rate) / (double) tanApprox ((float) (pi * cutoffHz / rate));
