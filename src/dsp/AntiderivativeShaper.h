@@ -74,19 +74,6 @@ public:
         previousIntegral = other.previousIntegral;
     }
 
-    // A block shaped with the last block's curve (from) and with this one's
-    // (to, overwritten), faded from the one to the other across the block;
-    // this run covers samples start .. start + count of total. Curves that
-    // step at block edges click; this moves them as smoothly as the audio.
-    static void fadeAcrossBlock (const float* from, float* to, int start, int count, float total) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const float along = (float) (start + i + 1) / total;
-            to[i] = from[i] + (to[i] - from[i]) * along;
-        }
-    }
-
     // Before a block whose curve settings may have changed: the previous
     // sample's integral is taken again from the curve now in force, so the
     // change itself makes no step.

@@ -46,6 +46,22 @@ public:
         return y;
     }
 
+    // A stereo pair's blockers over their two channels, in place. The states
+    // are held in locals: the samples could alias them, and a store and
+    // reload on every sample would lengthen each recursion step.
+    static void processPair (DcBlocker& left, DcBlocker& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept
+    {
+        DcBlocker l = left, r = right;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftSamples[i] = l.process (leftSamples[i]);
+            rightSamples[i] = r.process (rightSamples[i]);
+        }
+        left = l;
+        right = r;
+    }
+
 private:
     static constexpr float voicedRate = 44100.0f;
     static constexpr float voicedPole = 0.995f;

@@ -9,9 +9,6 @@ namespace
 {
 constexpr double rampSeconds = 0.0004;
 
-// Samples this close to zero (-40 dB) get no bias, so silence and low noise
-// stay silent instead of jumping to a DC offset.
-constexpr float biasGateLevel = 0.01f;
 // With the anti-aliased shaper, 8 times the rate keeps what a full-scale
 // tone's clipping folds back below -50 dBc (-70 dBc for a 1 kHz tone, which
 // 4 times misses once the bias is up). Folding at the lowest threshold turns
@@ -22,107 +19,7 @@ constexpr int maxFastSamples = HalfBandOversampler::maxChunk << foldOctaves;
 // Low enough to leave the bass as it was.
 constexpr float dcCornerHz = 5.0f;
 
-// Bias gate, bias and clip or fold as one curve of the input, so the
-// anti-aliasing sees the gate's steps as well as the shaper's corners.
-// Written with selects rather than branches, for double and Double2 alike.
-template <bool fold>
-struct ClipCurve
-{
-    double threshold, offset;
-    // The shaper's integral at the gate's two edges, which the gate's steps start from.
-    double gateIntegralAbove = shapeIntegral (biasGateLevel + offset);
-    double gateIntegralBelow = shapeIntegral (-biasGateLevel + offset);
-
-    template <typename V>
-    V shape (V w) const noexcept
-    {
-        using namespace CurveLanes;
-        const double t = threshold;
-        if constexpr (! fold)
-            return minOf (maxOf (w, splat<V> (-t)), splat<V> (t));
-        // Reflect at +-t, as often as it takes: a triangle wave of period 4t
-        // in the input, which never leaves +-t.
-        const double period = 4.0 * t;
-        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
-        return u <= splat<V> (2.0 * t) ? u - t : 3.0 * t - u;
-    }
-
-    // The integral of shape from 0.
-    template <typename V>
-    V shapeIntegral (V w) const noexcept
-    {
-        using namespace CurveLanes;
-        const double t = threshold;
-        if constexpr (! fold)
-        {
-            const V a = absOf (w);
-            return a <= splat<V> (t) ? 0.5 * w * w : t * a - 0.5 * t * t;
-        }
-        // One period of the triangle from its trough at w = -t.
-        const double period = 4.0 * t;
-        const V u = (w + t) - period * floorOf ((w + t) * (1.0 / period));
-        const V fromTrough = u <= splat<V> (2.0 * t) ? 0.5 * u * u - t * u : -0.5 * u * u + 3.0 * t * u - 4.0 * t * t;
-        return fromTrough + 0.5 * t * t;
-    }
-
-    // With no bias there is no gate either.
-    template <typename V>
-    V value (V x) const noexcept
-    {
-        using namespace CurveLanes;
-        if (offset == 0.0)
-            return shape (x);
-        return absOf (x) > splat<V> (biasGateLevel) ? shape (x + offset) : splat<V> (0.0);
-    }
-
-    template <typename V>
-    V integral (V x) const noexcept
-    {
-        using namespace CurveLanes;
-        if (offset == 0.0)
-            return shapeIntegral (x);
-        const V edge = x > splat<V> (0.0) ? splat<V> (gateIntegralAbove) : splat<V> (gateIntegralBelow);
-        return absOf (x) > splat<V> (biasGateLevel) ? shapeIntegral (x + offset) - edge : splat<V> (0.0);
-    }
-};
 } // namespace
-
-FoldBackerCore::ShapingPath::ShapingPath (bool foldingPath, int maxFast)
-    : folding (foldingPath), shaper (maxFast), previousShaper (maxFast), previousShaped ((size_t) maxFast)
-{
-}
-
-void FoldBackerCore::ShapingPath::reset() noexcept
-{
-    shaper.reset();
-    curveKnown = false;
-}
-
-bool FoldBackerCore::ShapingPath::beginBlock (float t, float b) noexcept
-{
-    const bool moves = curveKnown && (t != previousThreshold || b != previousBias);
-    if (moves)
-        previousShaper.continueFrom (shaper);
-    return moves;
-}
-
-void FoldBackerCore::ShapingPath::shape (float t, float b, const float* in, float* shaped, int fastStart,
-                                         int fastCount, float fastTotal, bool curveMoves) noexcept
-{
-    shapeWith (shaper, t, b, folding, in, shaped, fastCount);
-    if (! curveMoves)
-        return;
-    float* old = previousShaped.data();
-    shapeWith (previousShaper, previousThreshold, previousBias, folding, in, old, fastCount);
-    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
-}
-
-void FoldBackerCore::ShapingPath::endBlock (float t, float b) noexcept
-{
-    previousThreshold = t;
-    previousBias = b;
-    curveKnown = true;
-}
 
 FoldBackerCore::FoldBackerCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
@@ -133,8 +30,8 @@ FoldBackerCore::FoldBackerCore (float rate)
       hicut (sampleRate, 0.0f, 18000.0f),
       clipOversampler (clipOctaves),
       foldOversampler (foldOctaves),
-      clipPath (false, maxFastSamples),
-      foldPath (true, maxFastSamples)
+      clipShaper (maxFastSamples),
+      foldShaper (maxFastSamples)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
@@ -166,8 +63,8 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     dcBlocker.setCorner (dcCornerHz, sampleRate);
     clipOversampler.reset();
     foldOversampler.reset();
-    clipPath.reset();
-    foldPath.reset();
+    clipShaper.reset();
+    foldShaper.reset();
     dcBlocker.reset();
     foldFade.prepare (sampleRate);
     foldFade.jumpTo (fold.load (std::memory_order_relaxed));
@@ -207,14 +104,22 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
         {
             (folding ? left.foldOversampler : left.clipOversampler).reset();
             for (auto* core : { &left, &right })
-                (folding ? core->foldPath : core->clipPath).reset();
+            {
+                if (folding)
+                    core->foldShaper.reset();
+                else
+                    core->clipShaper.reset();
+            }
         }
         fade.setTarget (folding, fade.getResumeLength());
     }
 
     if (! fade.isMoving())
     {
-        runPath (left, right, fade.getTarget(), leftSamples, rightSamples, leftWet, rightWet, numSamples);
+        if (fade.getTarget())
+            runPath<true> (left, right, leftSamples, rightSamples, leftWet, rightWet, numSamples);
+        else
+            runPath<false> (left, right, leftSamples, rightSamples, leftWet, rightWet, numSamples);
     }
     else
     {
@@ -226,62 +131,40 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
                               right.scratch.getWritePointer (otherWetChannel) };
         std::copy (leftSamples, leftSamples + numSamples, otherDry[0]);
         std::copy (rightSamples, rightSamples + numSamples, otherDry[1]);
-        runPath (left, right, true, otherDry[0], otherDry[1], otherWet[0], otherWet[1], numSamples);
-        runPath (left, right, false, leftSamples, rightSamples, leftWet, rightWet, numSamples);
+        runPath<true> (left, right, otherDry[0], otherDry[1], otherWet[0], otherWet[1], numSamples);
+        runPath<false> (left, right, leftSamples, rightSamples, leftWet, rightWet, numSamples);
         float* const clipped[] = { leftWet, rightWet, leftSamples, rightSamples };
         const float* const folded[] = { otherWet[0], otherWet[1], otherDry[0], otherDry[1] };
         fade.mix (clipped, folded, 4, numSamples);
     }
 
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        leftWet[i] = left.dcBlocker.process (leftWet[i]);
-        rightWet[i] = right.dcBlocker.process (rightWet[i]);
-    }
+    DcBlocker::processPair (left.dcBlocker, right.dcBlocker, leftWet, rightWet, numSamples);
     left.mix.blendSmoothly (leftSamples, leftWet, numSamples, left.gainLevel.load (std::memory_order_relaxed));
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, right.gainLevel.load (std::memory_order_relaxed));
 }
 
-void FoldBackerCore::runPath (FoldBackerCore& left, FoldBackerCore& right, bool folding, float* leftSamples,
-                              float* rightSamples, float* leftWet, float* rightWet, int numSamples) noexcept
+template <bool fold>
+void FoldBackerCore::runPath (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples, float* rightSamples,
+                              float* leftWet, float* rightWet, int numSamples) noexcept
 {
-    auto& oversampler = folding ? left.foldOversampler : left.clipOversampler;
-    auto& leftPath = folding ? left.foldPath : left.clipPath;
-    auto& rightPath = folding ? right.foldPath : right.clipPath;
-    const float lt = left.blockThreshold, lb = left.blockBias, rt = right.blockThreshold, rb = right.blockBias;
-    const bool leftMoves = leftPath.beginBlock (lt, lb), rightMoves = rightPath.beginBlock (rt, rb);
-    const float fastTotal = (float) (numSamples * oversampler.factor());
+    auto& oversampler = fold ? left.foldOversampler : left.clipOversampler;
+    auto& leftShaper = left.shaperFor<fold>();
+    auto& rightShaper = right.shaperFor<fold>();
+    leftShaper.beginBlock ({ (double) left.blockThreshold, (double) left.blockBias });
+    rightShaper.beginBlock ({ (double) right.blockThreshold, (double) right.blockBias });
+    const int fastTotal = numSamples * oversampler.factor();
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
         const int fastCount = count * oversampler.factor(), fastStart = start * oversampler.factor();
         oversampler.up (leftSamples + start, rightSamples + start, count);
-        leftPath.shape (lt, lb, oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal,
-                        leftMoves);
-        rightPath.shape (rt, rb, oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal,
-                         rightMoves);
+        leftShaper.process (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
+        rightShaper.process (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
         oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
-    leftPath.endBlock (lt, lb);
-    rightPath.endBlock (rt, rb);
-}
-
-void FoldBackerCore::shapeWith (AntiderivativeShaper& shaper, float t, float b, bool folding, const float* in,
-                                float* out, int numSamples) noexcept
-{
-    if (folding)
-    {
-        const ClipCurve<true> curve { (double) t, (double) b };
-        shaper.follow (curve);
-        shaper.process (curve, in, out, numSamples);
-    }
-    else
-    {
-        const ClipCurve<false> curve { (double) t, (double) b };
-        shaper.follow (curve);
-        shaper.process (curve, in, out, numSamples);
-    }
+    leftShaper.endBlock();
+    rightShaper.endBlock();
 }
 
 void ZuFoldBackerProcessor::setParameter (int index, float value)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <vector>
-
-#include "dsp/AntiderivativeShaper.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/HalfBandOversampler.h"
+#include "dsp/MovingCurveShaper.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/SwitchFade.h"
 #include "dsp/WetDryBlend.h"
+#include "effects/ClipCurve.h"
 #include "effects/CoreEffectShell.h"
 
 #include <atomic>
@@ -44,34 +43,21 @@ public:
                              int numSamples) noexcept;
 
 private:
-    // The curve run at one rate: clipping's two corners need 4 times the
-    // host rate, folding, whose corners come many times a cycle, 16. A curve
-    // that moves is crossfaded across the block from the last block's
-    // (a curve stepping at block edges clicks), so each path keeps the last
-    // settings and a second shaper that runs on with them.
-    struct ShapingPath
+    // Clipping's two corners need 8 times the host rate, folding, whose
+    // corners come many times a cycle, 16: each is a path of its own.
+    template <bool fold>
+    MovingCurveShaper<ClipCurve<fold>>& shaperFor() noexcept
     {
-        ShapingPath (bool folding, int maxFastSamples);
-        void reset() noexcept;
-        // in: the upsampled input, shaped: this path's output, in place of
-        // which a moving curve's crossfade is written.
-        void shape (float threshold, float bias, const float* in, float* shaped, int fastStart, int fastCount,
-                    float fastTotal, bool curveMoves) noexcept;
-        bool beginBlock (float threshold, float bias) noexcept;
-        void endBlock (float threshold, float bias) noexcept;
+        if constexpr (fold)
+            return foldShaper;
+        else
+            return clipShaper;
+    }
 
-        const bool folding;
-        AntiderivativeShaper shaper, previousShaper;
-        std::vector<float> previousShaped;
-        float previousThreshold = 0.0f, previousBias = 0.0f;
-        bool curveKnown = false;
-    };
-
-    static void shapeWith (AntiderivativeShaper& shaper, float threshold, float bias, bool folding, const float* in,
-                           float* out, int numSamples) noexcept;
     // Runs one path for both sides: the input is shaped into wet and comes
     // back, unshaped but through the same filters, in place as the dry signal.
-    static void runPath (FoldBackerCore& left, FoldBackerCore& right, bool folding, float* leftSamples,
+    template <bool fold>
+    static void runPath (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples,
                          float* rightSamples, float* leftWet, float* rightWet, int numSamples) noexcept;
     // Scratch channels: this side's wet signal, and the wet and dry signal of
     // the path being faded in or out while Fold switches.
@@ -96,7 +82,8 @@ private:
     // On: the folding path is heard. A switch starts the other path from
     // rest, lets it run unheard while its filters fill, then crossfades.
     SwitchFade foldFade;
-    ShapingPath clipPath, foldPath;
+    MovingCurveShaper<ClipCurve<false>> clipShaper;
+    MovingCurveShaper<ClipCurve<true>> foldShaper;
     DcBlocker dcBlocker;
 };
 

@@ -64,11 +64,7 @@ void LofiCore::processPair (LofiCore& left, LofiCore& right, float* leftSamples,
     float* leftWet = left.quantise (leftSamples, leftPhases, numSamples);
     float* rightWet = right.quantise (rightSamples, rightPhases, numSamples);
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        leftWet[i] = left.dcBlocker.process (leftWet[i]);
-        rightWet[i] = right.dcBlocker.process (rightWet[i]);
-    }
+    DcBlocker::processPair (left.dcBlocker, right.dcBlocker, leftWet, rightWet, numSamples);
     left.mix.blendSmoothly (leftSamples, leftWet, numSamples, 1.0f);
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, 1.0f);
 }

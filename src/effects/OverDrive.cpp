@@ -40,65 +40,15 @@ inline float wrapOnce (float v) noexcept
     return v;
 }
 
-// The integral of the parabolic sine from 0: even, and continuous across the
-// wrap at +-pi, where the sine is 0 on both sides.
-template <typename V>
-inline V parabolicSineIntegral (V u) noexcept
-{
-    const V a = CurveLanes::absOf (u);
-    return 0.5 * 1.2732395 * a * a - (0.40528473 / 3.0) * a * a * a;
-}
-
-template <typename V>
-inline V wrapOnce (V v) noexcept
-{
-    using namespace CurveLanes;
-    return v + (v < splat<V> (-(double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0))
-             - (v > splat<V> ((double) pi) ? splat<V> ((double) twoPi) : splat<V> (0.0));
-}
-
 } // namespace
 
-// Rect blend and shaper as one curve of the input, for the anti-aliasing:
-// the rectifier's corner at zero is an edge like any other. The blend is x
-// above zero and (1 - 2 r) x below it. Written with selects rather than
-// branches, for double and Double2 alike.
-struct DriveCurve
-{
-    double angle, normalise, negativeSlope;
-
-    template <typename V>
-    V value (V x) const noexcept
-    {
-        using namespace CurveLanes;
-        const V w = x >= splat<V> (0.0) ? x : negativeSlope * x;
-        const V v = wrapOnce<V> (angle * w);
-        return (v >= splat<V> (0.0) ? 1.2732395 * v - 0.40528473 * v * v : 0.40528473 * v * v + 1.2732395 * v) * normalise;
-    }
-
-    template <typename V>
-    V integral (V x) const noexcept
-    {
-        using namespace CurveLanes;
-        const auto above = x >= splat<V> (0.0);
-        const V slope = above ? splat<V> (1.0) : splat<V> (negativeSlope);
-        // Below zero, the integral of f ((1 - 2 r) x) is F ((1 - 2 r) x) / (1 - 2 r),
-        // and 0 where the blend is flat (Rect 0.5).
-        const V scale = above ? splat<V> (1.0) : splat<V> (negativeScale);
-        return parabolicSineIntegral<V> (wrapOnce<V> (angle * slope * x)) * scale * (normalise / angle);
-    }
-
-    double negativeScale = negativeSlope != 0.0 ? 1.0 / negativeSlope : 0.0;
-};
 OverDriveCore::OverDriveCore (float rate)
     : sampleRate (rate > 0.0f ? rate : ZuFxProcessorBase::defaultSampleRate),
       scratch (1, EffectScratch::initialSamples),
       mix (sampleRate),
       hicut (sampleRate, 0.0f, 18000.0f),
       oversampler (oversamplingOctaves),
-      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
-      previousShaper (HalfBandOversampler::maxChunk << oversamplingOctaves),
-      previousShaped ((size_t) (HalfBandOversampler::maxChunk << oversamplingOctaves))
+      shaper (HalfBandOversampler::maxChunk << oversamplingOctaves)
 {
     scratch.clear();
     dcBlocker.setCorner (dcCornerHz, sampleRate);
@@ -158,66 +108,30 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
 {
     float* leftWet = left.scratch.getWritePointer (0);
     float* rightWet = right.scratch.getWritePointer (0);
-    const DriveCurve leftCurve = left.nextCurve(), rightCurve = right.nextCurve();
-    const bool leftMoves = left.beginCurve (leftCurve), rightMoves = right.beginCurve (rightCurve);
+    left.shaper.beginBlock (left.nextCurve());
+    right.shaper.beginBlock (right.nextCurve());
 
     // Shaped into the wet scratch, and the dry signal brought back in step, in
     // place. The left core's oversampler carries both channels.
     auto& oversampler = left.oversampler;
-    const float fastTotal = (float) (numSamples * oversampler.factor());
+    const int fastTotal = numSamples * oversampler.factor();
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
         const int fastCount = count * oversampler.factor();
         const int fastStart = start * oversampler.factor();
         oversampler.up (leftSamples + start, rightSamples + start, count);
-        left.shaper.process (leftCurve, oversampler.upsampled (0), oversampler.shaped (0), fastCount);
-        right.shaper.process (rightCurve, oversampler.upsampled (1), oversampler.shaped (1), fastCount);
-        if (leftMoves)
-            left.fadeFromPreviousCurve (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
-        if (rightMoves)
-            right.fadeFromPreviousCurve (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
+        left.shaper.process (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
+        right.shaper.process (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
         oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
-    left.endCurve (leftCurve);
-    right.endCurve (rightCurve);
+    left.shaper.endBlock();
+    right.shaper.endBlock();
 
     RampedLowpass::processPair (left.hicut, right.hicut, leftWet, rightWet, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        leftWet[i] = left.dcBlocker.process (leftWet[i]);
-        rightWet[i] = right.dcBlocker.process (rightWet[i]);
-    }
+    DcBlocker::processPair (left.dcBlocker, right.dcBlocker, leftWet, rightWet, numSamples);
     left.mix.blendSmoothly (leftSamples, leftWet, numSamples, outputGain);
     right.mix.blendSmoothly (rightSamples, rightWet, numSamples, outputGain);
-}
-
-bool OverDriveCore::beginCurve (const DriveCurve& curve) noexcept
-{
-    const bool moves = curveKnown
-                    && (curve.angle != previousAngle || curve.normalise != previousNormalise
-                        || curve.negativeSlope != previousNegativeSlope);
-    if (moves)
-        previousShaper.continueFrom (shaper);
-    shaper.follow (curve);
-    return moves;
-}
-
-void OverDriveCore::fadeFromPreviousCurve (const float* input, float* shaped, int fastStart, int fastCount,
-                                           float fastTotal) noexcept
-{
-    const DriveCurve before { previousAngle, previousNormalise, previousNegativeSlope };
-    float* old = previousShaped.data();
-    previousShaper.process (before, input, old, fastCount);
-    AntiderivativeShaper::fadeAcrossBlock (old, shaped, fastStart, fastCount, fastTotal);
-}
-
-void OverDriveCore::endCurve (const DriveCurve& curve) noexcept
-{
-    previousAngle = curve.angle;
-    previousNormalise = curve.normalise;
-    previousNegativeSlope = curve.negativeSlope;
-    curveKnown = true;
 }
 
 DriveCurve OverDriveCore::nextCurve() noexcept

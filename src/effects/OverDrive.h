@@ -1,16 +1,13 @@
 #pragma once
 
-#include <vector>
-
-#include "dsp/AntiderivativeShaper.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/HalfBandOversampler.h"
+#include "dsp/MovingCurveShaper.h"
 #include "dsp/RampedLowpass.h"
 #include "dsp/RampedValue.h"
 #include "dsp/WetDryBlend.h"
 #include "effects/CoreEffectShell.h"
-
-struct DriveCurve;
+#include "effects/DriveCurve.h"
 
 // One channel of the OverDrive: a blend with the rectified signal, driven into
 // a sine shaper, then a hicut and D/W. The blend and the shaper run as one
@@ -43,11 +40,6 @@ public:
 private:
     // The curve for this block, with the controls one ramp step on.
     DriveCurve nextCurve() noexcept;
-    // Whether the curve differs from the last block's (then the block is
-    // shaped both ways and crossfaded), and the shaper made ready for it.
-    bool beginCurve (const DriveCurve& curve) noexcept;
-    void fadeFromPreviousCurve (const float* input, float* shaped, int fastStart, int fastCount, float fastTotal) noexcept;
-    void endCurve (const DriveCurve& curve) noexcept;
     // Forgets the audio before: oversampling filters, shaper and DC blocker.
     void clearShaper() noexcept;
 
@@ -61,14 +53,8 @@ private:
     // The dry signal comes down through the same filters, unshaped, so that
     // it keeps in phase with the wet one and a partial D/W does not comb.
     HalfBandOversampler oversampler;
-    AntiderivativeShaper shaper;
-    // While Rect or Drive moves, the block is also shaped with the curve of
-    // the block before, and the two are crossfaded across the block: a curve
-    // that steps at block edges clicks.
-    AntiderivativeShaper previousShaper;
-    std::vector<float> previousShaped;
-    double previousAngle = 0.0, previousNormalise = 0.0, previousNegativeSlope = 0.0;
-    bool curveKnown = false;
+    // Crossfaded across the block from the last block's curve while Rect or Drive moves.
+    MovingCurveShaper<DriveCurve> shaper;
     DcBlocker dcBlocker;
 };
 
