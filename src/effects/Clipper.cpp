@@ -68,6 +68,7 @@ void FoldBackerCore::setSampleRate (float newSampleRate) noexcept
     dcBlocker.reset();
     foldFade.prepare (sampleRate);
     foldFade.jumpTo (fold.load (std::memory_order_relaxed));
+    heardAudio = false;
 }
 
 void FoldBackerCore::growScratch (int numSamples) { EffectScratch::grow (scratch, numSamples); }
@@ -97,6 +98,11 @@ void FoldBackerCore::processPair (FoldBackerCore& left, FoldBackerCore& right, f
     // Both sides fold or neither; the left core's switch decides.
     auto& fade = left.foldFade;
     const bool folding = left.fold.load (std::memory_order_relaxed);
+    // Set after the rate but before any audio (a session restored into a
+    // prepared plug-in), Fold is in place from the first sample.
+    if (! left.heardAudio)
+        fade.jumpTo (folding);
+    left.heardAudio = true;
     if (folding != fade.getTarget())
     {
         // A path that was resting starts from silence, unheard at first.

@@ -82,6 +82,8 @@ private:
     // On: the folding path is heard. A switch starts the other path from
     // rest, lets it run unheard while its filters fill, then crossfades.
     SwitchFade foldFade;
+    // False from a new rate until the first block: until then Fold jumps.
+    bool heardAudio = false;
     MovingCurveShaper<ClipCurve<false>> clipShaper;
     MovingCurveShaper<ClipCurve<true>> foldShaper;
     DcBlocker dcBlocker;

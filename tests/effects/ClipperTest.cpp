@@ -51,6 +51,28 @@ TEST (ClipperTest, HeldLevelsComeOutShaped)
     }
 }
 
+// A session restored into a plug-in that is already prepared sets Fold after
+// the rate: it must sound from the first sample as one set before it.
+TEST (ClipperTest, FoldSetBeforeTheFirstBlockIsInPlaceAtOnce)
+{
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        const auto source = sine (1000.0, rate, 1.5f);
+        Rig setAfterRate (clipperType, rate, 512);
+        setAfterRate.set (fold, 1.0f);
+
+        Rig setBeforeRate (clipperType, rate, 512);
+        setBeforeRate.effect = EffectCatalogue::createEffect (clipperType);
+        setBeforeRate.set (fold, 1.0f);
+        setBeforeRate.effect->prepareToPlay (rate, 512);
+
+        const auto expected = setBeforeRate.run ((int) (rate * 0.06), source);
+        const auto actual = setAfterRate.run ((int) (rate * 0.06), source);
+        EXPECT_EQ (actual[0], expected[0]) << rate;
+        EXPECT_EQ (actual[1], expected[1]) << rate;
+    }
+}
+
 TEST (ClipperTest, LowestThresholdTurnsASineIntoASquareOfAmplitudeOneTenth)
 {
     Rig rig (clipperType);
