@@ -154,20 +154,20 @@ template <bool fold>
 void FoldBackerCore::runPath (FoldBackerCore& left, FoldBackerCore& right, float* leftSamples, float* rightSamples,
                               float* leftWet, float* rightWet, int numSamples) noexcept
 {
-    auto& oversampler = fold ? left.foldOversampler : left.clipOversampler;
+    auto& shared = fold ? left.foldOversampler : left.clipOversampler;
     auto& leftShaper = left.shaperFor<fold>();
     auto& rightShaper = right.shaperFor<fold>();
     leftShaper.beginBlock ({ (double) left.blockThreshold, (double) left.blockBias });
     rightShaper.beginBlock ({ (double) right.blockThreshold, (double) right.blockBias });
-    const int fastTotal = numSamples * oversampler.factor();
+    const int fastTotal = numSamples * shared.factor();
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        const int fastCount = count * oversampler.factor(), fastStart = start * oversampler.factor();
-        oversampler.up (leftSamples + start, rightSamples + start, count);
-        leftShaper.process (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
-        rightShaper.process (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
-        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+        const int fastCount = count * shared.factor(), fastStart = start * shared.factor();
+        shared.up (leftSamples + start, rightSamples + start, count);
+        leftShaper.process (shared.upsampled (0), shared.shaped (0), fastStart, fastCount, fastTotal);
+        rightShaper.process (shared.upsampled (1), shared.shaped (1), fastStart, fastCount, fastTotal);
+        shared.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
     leftShaper.endBlock();
     rightShaper.endBlock();

@@ -113,17 +113,17 @@ void OverDriveCore::processPair (OverDriveCore& left, OverDriveCore& right, floa
 
     // Shaped into the wet scratch, and the dry signal brought back in step, in
     // place. The left core's oversampler carries both channels.
-    auto& oversampler = left.oversampler;
-    const int fastTotal = numSamples * oversampler.factor();
+    auto& shared = left.oversampler;
+    const int fastTotal = numSamples * shared.factor();
     for (int start = 0; start < numSamples; start += HalfBandOversampler::maxChunk)
     {
         const int count = std::min (HalfBandOversampler::maxChunk, numSamples - start);
-        const int fastCount = count * oversampler.factor();
-        const int fastStart = start * oversampler.factor();
-        oversampler.up (leftSamples + start, rightSamples + start, count);
-        left.shaper.process (oversampler.upsampled (0), oversampler.shaped (0), fastStart, fastCount, fastTotal);
-        right.shaper.process (oversampler.upsampled (1), oversampler.shaped (1), fastStart, fastCount, fastTotal);
-        oversampler.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
+        const int fastCount = count * shared.factor();
+        const int fastStart = start * shared.factor();
+        shared.up (leftSamples + start, rightSamples + start, count);
+        left.shaper.process (shared.upsampled (0), shared.shaped (0), fastStart, fastCount, fastTotal);
+        right.shaper.process (shared.upsampled (1), shared.shaped (1), fastStart, fastCount, fastTotal);
+        shared.down (leftWet + start, rightWet + start, leftSamples + start, rightSamples + start, count);
     }
     left.shaper.endBlock();
     right.shaper.endBlock();
