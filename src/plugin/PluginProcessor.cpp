@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "params/FactoryPrograms.h"
 #include "params/StateElement.h"
 #include "params/XmlReading.h"
 
@@ -14,6 +15,9 @@ Zutriax_freeAudioProcessor::Zutriax_freeAudioProcessor()
     createParameterTree (*this);
 
     load();
+    // Built here, not on first use: hosts may ask for the program count from
+    // the audio thread, where the list must not be allocated.
+    FactoryPrograms::all();
 
     stopTimer (resendSlotControlsTimer);
     stopTimer (undoGroupingTimer);
@@ -121,6 +125,9 @@ void Zutriax_freeAudioProcessor::startRestoredStateAtOnce()
     engine->prepareToPlay (preparedRate, preparedBlockSize);
     if (! wasSuspended)
         suspendProcessing (false);
+    // As after prepareToPlay: the host may read the latency before the first
+    // block, and the restored limiters are what that block will run.
+    updateLatency();
 }
 
 void Zutriax_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -129,6 +129,25 @@ TEST (Latency, BypassedAudioIsAsLateAsTheReportedLatency)
     }
 }
 
+// Hosts restore a session between prepareToPlay and the first block, and
+// may read the latency before that block: it is the restored limiters'.
+TEST (Latency, ASessionRestoredBeforeTheFirstBlockReportsItsLatencyAtOnce)
+{
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        ProcessorHarness saved (rate, blockSize);
+        saved.set ("lowband_limit", 1.0f);
+        saved.set ("master_limit", 1.0f);
+        juce::MemoryBlock session;
+        saved.processor->getStateInformation (session);
+
+        ProcessorHarness restored (rate, blockSize);
+        ASSERT_EQ (restored.processor->getLatencySamples(), 0);
+        restored.processor->setStateInformation (session.getData(), (int) session.getSize());
+        EXPECT_EQ (restored.processor->getLatencySamples(), 2 * (int) (rate / 100.0)) << rate;
+    }
+}
+
 // Automation may arrive on any thread at any time; the latency reported
 // after a block is the one that block had, never one switched on since.
 TEST (Latency, TheReportedLatencyIsThatOfTheLastBlock)
