@@ -5,9 +5,11 @@
 
 void Zutriax_freeAudioProcessor::writeState (juce::XmlElement& element)
 {
-    stateBusy.store (true);
+    // A save inside a restore's busy window (hosts often read the state back
+    // straight after setting it) must not end that window early.
+    const bool busyBefore = stateBusy.exchange (true);
     StateElement::write (element, *this, presetName.toString());
-    stateBusy.store (false);
+    stateBusy.store (busyBefore);
 }
 
 void Zutriax_freeAudioProcessor::restoreState (const juce::XmlElement& element)

@@ -84,11 +84,14 @@ TEST (FactoryPrograms, ReselectingOrRestoringKeepsTheSound)
     processor.setCurrentProgram (5); // the host re-selects what is current
     EXPECT_FLOAT_EQ (processor.getNormalisedValue (output), 0.123f);
 
-    // A host restoring its session, then its remembered program.
+    // A host restoring its session, reading it back as many do, then
+    // re-selecting its remembered program.
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
     Zutriax_freeAudioProcessor restored;
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    juce::MemoryBlock readBack;
+    restored.getStateInformation (readBack);
     restored.setCurrentProgram (5);
     EXPECT_FLOAT_EQ (restored.getNormalisedValue (output), 0.123f);
     EXPECT_EQ (restored.getCurrentProgram(), 5);
