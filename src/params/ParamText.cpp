@@ -541,6 +541,9 @@ juce::String textFor (int index, double normalised, const SlotContext& slot)
     if (index < 0 || index >= numParams)
         return {};
 
+    // A host may pass anything; NaN would get through the clamp.
+    if (! std::isfinite (normalised))
+        normalised = 0.0;
     const double x = juce::jlimit (0.0, 1.0, normalised);
     const int k = index % paramsPerBand;
     switch (lawOf (index))

@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace ParamTextTestFile
 {
@@ -100,6 +101,15 @@ TEST (ParamText, NonsenseNamesNoValue)
     };
     for (const auto& c : cases)
         EXPECT_FALSE (ParamText::valueFor (c.index, c.typed, { c.type, {} }).has_value()) << "'" << c.typed << "' for " << idOf (c.index);
+}
+
+// A host that passes NaN gets the text of 0, not "nanHz".
+TEST (ParamText, NanReadsAsZero)
+{
+    for (int index = 0; index < numParams; ++index)
+        for (const int type : { 0, 15 })
+            EXPECT_EQ (ParamText::textFor (index, std::nan (""), { type, {} }), ParamText::textFor (index, 0.0, { type, {} }))
+                << idOf (index);
 }
 
 // The host side: one text law, a typed value sets it, nonsense leaves it,
