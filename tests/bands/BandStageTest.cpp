@@ -88,9 +88,15 @@ TEST (BandStage, InputGainOnlyWithTheMasterLimiter)
     f.set ("lowband_input", 1.0f);
     EXPECT_NEAR (f.run().first, 1.05f, 1e-5f);
 
+    // No step: the block starts near the old gain and rises from there.
     f.stage.setInputEnabled (true);
-    const float during = f.run (0.01f).first;
-    EXPECT_GT (during, 1.05f);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.01f, 128);
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (1), 0.01f, 128);
+    juce::MidiBuffer midi;
+    f.stage.processBlock (buffer, midi);
+    EXPECT_LT (buffer.getSample (0, 0) / 0.01f, 1.05f * 1.1f);
+    EXPECT_GT (buffer.getSample (0, 127), buffer.getSample (0, 0));
     EXPECT_NEAR (decibels (f.run().first / 1.05f), 24.0f, 0.001f);
 }
 
