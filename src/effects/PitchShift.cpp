@@ -278,21 +278,22 @@ void PitchShiftEngine::renderVoices (float* left, float* right, int numSamples, 
                                      float mainShare, float offsetShare, bool offsetActive) noexcept
 {
     if (! offsetVoiceRunning)
-        render<false, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
-    else if (offsetActive)
-        render<true, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+        render<false, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
+    else if (offsetActive && handOverDone == 0)
+        render<true, false, gliding> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
     else
-        render<true, true, gliding> (left, right, numSamples, gains, mainShare, offsetShare);
+        render<true, true, gliding> (left, right, numSamples, gains, mainShare, offsetShare, offsetActive);
 }
 
 void PitchShiftEngine::followOffsetSwitch (bool offsetActive) noexcept
 {
     if (offsetActive)
     {
+        // Back on during a hand-over, the fade turns round from where it
+        // stands instead of jumping back to the offset voice.
         if (! offsetVoiceRunning)
             offsetRamp.follow (mainRamp);
         offsetVoiceRunning = true;
-        handOverDone = 0;
         return;
     }
     if (offsetVoiceRunning && handOverDone >= handOverSamples)
@@ -347,10 +348,11 @@ void PitchShiftEngine::VoicePlaces::fill (ShiftRamp& ramp, const PitchShiftEngin
 // interpolator memories are the only serial part.
 template <bool offsetVoice, bool handingOver, bool gliding>
 void PitchShiftEngine::render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains,
-                               float mainShare, float offsetShare) noexcept
+                               float mainShare, float offsetShare, bool offsetActive) noexcept
 {
-    const float handOverStep = 1.0f / (float) handOverSamples;
-    float handOver = (float) handOverDone * handOverStep;
+    // Towards the main voice while Offset is off, back to the offset voice while it is on.
+    const float handOverStep = (offsetActive ? -1.0f : 1.0f) / (float) handOverSamples;
+    float handOver = (float) handOverDone / (float) handOverSamples;
     float h1 = handOverTap1, h2 = handOverTap2;
     const float ringSpan = (float) leftRing.getLength();
     const int ringLength = leftRing.getLength();
@@ -386,7 +388,7 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
             {
                 const float mainRight = m.firstWindow[i] * rightCursor.readPlaced (m.firstWhole[i], m.firstEta[i], 1.0f, h1)
                                         + m.secondWindow[i] * rightCursor.readPlaced (m.secondWhole[i], m.secondEta[i], 1.0f, h2);
-                const float share = std::min (handOver, 1.0f);
+                const float share = juce::jlimit (0.0f, 1.0f, handOver);
                 wetRight += share * (mainRight - wetRight);
                 handOver += handOverStep;
             }
@@ -412,7 +414,7 @@ void PitchShiftEngine::render (float* left, float* right, int numSamples, const 
     {
         handOverTap1 = h1;
         handOverTap2 = h2;
-        handOverDone = std::min (handOverSamples, handOverDone + numSamples);
+        handOverDone = juce::jlimit (0, handOverSamples, handOverDone + (offsetActive ? -numSamples : numSamples));
     }
 }
 

@@ -71,11 +71,12 @@ private:
     };
 
     // offsetVoice: the right channel reads the offset voice; handingOver:
-    // it also reads the main voice, crossfading into it (Offset back at 0).
-    // gliding: D/W or Gain moves this block.
+    // it also reads the main voice, crossfading into it while Offset is at 0
+    // and back out of it while Offset is on again. gliding: D/W or Gain
+    // moves this block.
     template <bool offsetVoice, bool handingOver, bool gliding>
     void render (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
-                 float offsetShare) noexcept;
+                 float offsetShare, bool offsetActive) noexcept;
     template <bool gliding>
     void renderVoices (float* left, float* right, int numSamples, const SpectralMix::Fade& gains, float mainShare,
                        float offsetShare, bool offsetActive) noexcept;
@@ -103,7 +104,8 @@ private:
     float leftTap1 = 0.0f, leftTap2 = 0.0f, rightTap1 = 0.0f, rightTap2 = 0.0f; // interpolator memories
     // The right channel's offset voice runs from the block its Offset turns
     // on, starting at the main voice's place; when Offset returns to 0 it
-    // crossfades back to the main voice over handOverSamples, whose taps
+    // crossfades to the main voice over handOverSamples (and back, should
+    // Offset come on again before the end), whose taps
     // meanwhile read linearly (they have no interpolator memory of their own
     // yet) into these memories.
     bool offsetVoiceRunning = false;

@@ -123,7 +123,10 @@ std::array<float, EffectCatalogue::numControls> baseSettings (int type)
 constexpr double leadSeconds = 0.25;
 constexpr double measuredSeconds = 0.45;
 
-EffectProbe::Stereo render (const Row& row, float first, float second, double sampleRate, int blockSize)
+// With backAfter > 0 the control returns to first that many samples after
+// the jump.
+EffectProbe::Stereo render (const Row& row, float first, float second, double sampleRate, int blockSize,
+                            int backAfter = 0)
 {
     Runner runner (row.type, sampleRate, blockSize);
     const auto settings = baseSettings (row.type);
@@ -134,7 +137,16 @@ EffectProbe::Stereo render (const Row& row, float first, float second, double sa
     const int change = (int) std::ceil (leadSeconds * sampleRate / blockSize) * blockSize;
     auto output = runner.run (change, source);
     runner.set (row.control, second);
-    const auto after = runner.run ((int) (measuredSeconds * sampleRate), source);
+    int left = (int) (measuredSeconds * sampleRate);
+    if (backAfter > 0)
+    {
+        const auto between = runner.run (backAfter, source);
+        for (size_t channel = 0; channel < 2; ++channel)
+            output[channel].insert (output[channel].end(), between[channel].begin(), between[channel].end());
+        runner.set (row.control, first);
+        left -= backAfter;
+    }
+    const auto after = runner.run (left, source);
     for (size_t channel = 0; channel < 2; ++channel)
         output[channel].insert (output[channel].end(), after[channel].begin(), after[channel].end());
     return output;
@@ -207,5 +219,36 @@ TEST (KnobJumpClick, EveryEffectControlJumpsEndToEndWithoutAClick)
             EXPECT_LE (m.downDb, row.bound) << name << " 1 -> 0 at " << setting.rate << " Hz, blocks of " << setting.block;
         }
     }
+}
+// Switches that hand over with a fade, thrown and thrown back before the
+// fade is over (an automation touching a value and leaving it): the fade
+// turns round where it stands instead of jumping.
+TEST (KnobJumpClick, ASwitchThrownBackMidFadeDoesNotClick)
+{
+    // Pitch Shift Offset (its right voice hands over to the main one), Freq
+    // Shift's Shift to and from 0, the Clipper's Fold.
+    const Row switches[] = { { 14, 1 }, { 13, 0 }, { 15, 5 } };
+    struct Setting
+    {
+        double rate;
+        int block, backAfter;
+    };
+    for (const Setting setting : { Setting { 44100.0, 64, 128 }, Setting { 44100.0, 64, 320 }, Setting { 96000.0, 512, 512 } })
+        for (const auto& row : switches)
+            for (const bool fromLow : { true, false })
+            {
+                const float first = fromLow ? row.low : row.high, second = fromLow ? row.high : row.low;
+                const auto peaks = peaksAfterChange (render (row, first, second, setting.rate, setting.block, setting.backAfter),
+                                                     setting.rate, setting.block);
+                const auto still0 = peaksAfterChange (render (row, row.low, row.low, setting.rate, setting.block), setting.rate, setting.block);
+                const auto still1 = peaksAfterChange (render (row, row.high, row.high, setting.rate, setting.block), setting.rate, setting.block);
+                for (size_t channel = 0; channel < 2; ++channel)
+                {
+                    const double steady = std::max (still0[channel], still1[channel]);
+                    EXPECT_LE (ClickMeter::toDb (std::max (peaks[channel] - steady, 0.0) / toneLevel), boundDb)
+                        << controlName (row) << (fromLow ? " 0 -> 1 -> 0" : " 1 -> 0 -> 1") << " back after "
+                        << setting.backAfter << " at " << setting.rate << " Hz, channel " << channel;
+                }
+            }
 }
 } // namespace KnobJumpClickTest
