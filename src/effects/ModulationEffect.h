@@ -153,6 +153,12 @@ public:
         float* leftPhases = leftPhaseBuffer.data();
         float* rightPhases = leftPhases;
         const float offsetTarget = width.load (std::memory_order_relaxed) ? stereoOffset : 0.0f;
+        // Until its first block (new, or reset when the slot left it) nothing
+        // of this effect was heard: the Width its controls ask for is in
+        // place at once instead of gliding over its first 200 ms.
+        if (! heardYet)
+            rightOffset = offsetTarget;
+        heardYet = true;
         if (rightOffset != offsetTarget)
         {
             // Width switched: the right side's LFO glides to or from its
@@ -229,6 +235,7 @@ public:
             setParameter (index, Kernel::resetKnobs[(size_t) index]);
         width.store (Kernel::widthAfterReset, std::memory_order_relaxed);
         rightOffset = Kernel::widthAfterReset ? stereoOffset : 0.0f;
+        heardYet = false;
     }
 
 private:
@@ -239,6 +246,7 @@ private:
     static constexpr float widthGlideSeconds = 0.2f;
     // Audio thread: the lead the right side's LFO has now.
     float rightOffset = 0.0f;
+    bool heardYet = false;
 
     // Rounded up to whole groups of four, and never shrunk, so a host that
     // alternates block sizes does not make the audio thread allocate again.
