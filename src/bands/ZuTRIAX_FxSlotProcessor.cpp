@@ -163,19 +163,39 @@ void ZuTRIAX_FxSlotProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (numSamples > dryScratch.getNumSamples())
         resizeScratch (numSamples);
 
-    // A type chosen since the last block fades in over the one that ran. A
-    // change during a fade cuts the oldest of the three, which has faded
-    // part of the way already. Tracking what actually ran (rather than the
-    // previous choice) also covers several changes between two blocks.
+    // A type chosen since the last block fades in over the one that ran.
+    // Tracking what actually ran (rather than the previous choice) also
+    // covers several changes between two blocks.
     const int type = EffectCatalogue::selectableType (selectedType.load());
     if (type != runningType)
     {
-        dropOutgoing();
-        outgoingType = runningType;
+        if (outgoingType >= 0 && typeFade.isWaiting())
+        {
+            // The one chosen before is still unheard while its memories
+            // fill: it alone is replaced, and the one playing plays on.
+            effects[(size_t) runningType]->reset();
+            if (type == outgoingType)
+            {
+                outgoingType = -1;
+                typeFade.jumpTo (true);
+            }
+            else
+            {
+                typeFade.jumpTo (false);
+                typeFade.setTarget (true, typeFade.getResumeLength());
+            }
+        }
+        else
+        {
+            // A change during the fade itself cuts the oldest of the three,
+            // which has faded part of the way already.
+            dropOutgoing();
+            outgoingType = runningType;
+            typeFade.jumpTo (false);
+            typeFade.setTarget (true, typeFade.getResumeLength());
+        }
         runningType = type;
         handOverControls (type);
-        typeFade.jumpTo (false);
-        typeFade.setTarget (true, typeFade.getResumeLength());
     }
 
     const bool on = ! slotOff.load();

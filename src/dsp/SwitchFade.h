@@ -52,6 +52,8 @@ public:
     }
 
     bool getTarget() const noexcept { return target; }
+    // Still holding before it starts to move: the side it moves to is unheard.
+    bool isWaiting() const noexcept { return wait > 0; }
     bool isMoving() const noexcept { return position != (target ? length : 0); }
     bool isFullyOn() const noexcept { return target && position == length; }
     bool isFullyOff() const noexcept { return ! target && position == 0; }

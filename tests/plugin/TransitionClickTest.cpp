@@ -27,6 +27,7 @@ struct Transition
     std::vector<Setting> setup; // applied before the tone starts
     Setting change;             // applied at a block boundary inside the tone
     double boundDb;
+    Setting then { nullptr, 0.0f }; // where given, a second change 15 ms later
 };
 
 struct Heard
@@ -74,6 +75,11 @@ Heard play (const Transition& transition, double rate, int block)
         hostBypassed = true;
     else
         host.set (transition.change.id, transition.change.value);
+    if (transition.then.id != nullptr)
+    {
+        run (0.015);
+        host.set (transition.then.id, transition.then.value);
+    }
     run (0.25);
 
     Heard heard;
@@ -92,6 +98,9 @@ const std::vector<Transition>& transitions()
 {
     const Setting chorus { "lowband_fxslot1", 5.0f };
     const Setting louder { "master_output", 0.625f }; // +3 dB
+    // The fifth knob is D/W or Lev for most types: all the way up, each type
+    // sounds unlike the others, so a cut between two would show.
+    const Setting fifthKnobUp { "lowband_fx1knob5", 1.0f }, secondKnobHalf { "lowband_fx1knob2", 0.5f };
     static const std::vector<Transition> table {
         { "MasterBypassOn", {}, { "master_bypass", 1.0f }, -60.0 },
         { "MasterBypassOff", { { "master_bypass", 1.0f } }, { "master_bypass", 0.0f }, -60.0 },
@@ -107,9 +116,15 @@ const std::vector<Transition>& transitions()
         { "BandMuteOff", { { "lowband_mute", 1.0f } }, { "lowband_mute", 0.0f }, -50.0 },
         { "SlotOff", { chorus }, { "lowband_slotonoff1", 0.0f }, -50.0 },
         { "SlotOn", { chorus, { "lowband_slotonoff1", 0.0f } }, { "lowband_slotonoff1", 1.0f }, -50.0 },
-        { "TypeNoneToChorus", {}, chorus, -50.0 },
-        { "TypeChorusToDelay", { chorus }, { "lowband_fxslot1", 1.0f }, -50.0 },
-        { "TypeDelayToCompressor", { { "lowband_fxslot1", 1.0f } }, { "lowband_fxslot1", 18.0f }, -50.0 },
+        { "TypeNoneToChorus", { fifthKnobUp, secondKnobHalf }, chorus, -50.0 },
+        { "TypeChorusToDelay", { chorus, fifthKnobUp, secondKnobHalf }, { "lowband_fxslot1", 1.0f }, -50.0 },
+        { "TypeDelayToCompressor", { { "lowband_fxslot1", 1.0f }, fifthKnobUp, secondKnobHalf },
+          { "lowband_fxslot1", 18.0f }, -50.0 },
+        // A second choice before the first is heard (stepping through the
+        // menu, stepped automation): the effect playing still fades out.
+        { "TypeChorusToDelayToCompressor", { chorus, fifthKnobUp, secondKnobHalf }, { "lowband_fxslot1", 1.0f }, -50.0,
+          { "lowband_fxslot1", 18.0f } },
+        { "TypeChorusToDelayAndBack", { chorus, fifthKnobUp, secondKnobHalf }, { "lowband_fxslot1", 1.0f }, -50.0, chorus },
         { "MasterLimiterOn", {}, { "master_limit", 1.0f }, -50.0 },
         { "MasterLimiterOff", { { "master_limit", 1.0f } }, { "master_limit", 0.0f }, -50.0 },
         { "BandLimiterOn", {}, { "lowband_limit", 1.0f }, -50.0 },
