@@ -87,10 +87,8 @@ void Limiter2::clear() noexcept
     if (! active)
         return;
 
-    holdCounter = 0;
+    restartEnvelope();
     writeIndex = 0;
-    heldPeak = ceiling;
-    envelope = ceiling;
     for (auto& channel : delayLine)
         std::fill (channel.begin(), channel.end(), 0.0f);
     active = false;

@@ -17,8 +17,9 @@
 //
 // Two ways in: the band variant (AudioBuffer) resets itself after a run of
 // silent blocks so a band that falls silent starts clean; the master variant
-// (raw pointers) never resets itself, so switching the master limiter off and
-// on resumes where it was.
+// (raw pointers) never resets itself: its owner clears it while it is
+// switched off, and restarts the envelope and lets the line fill for one
+// look-ahead before fading it in again.
 class Limiter2
 {
 public:
@@ -64,8 +65,8 @@ public:
     void delayOnly (float* left, float* right, int numSamples);
 
     // Empties the delay line and restarts the envelope, but only after the
-    // band variant has run since the last clear; the master variant is never
-    // cleared this way.
+    // band variant or the blended process () has run since the last clear;
+    // the plain master process () leaves it be.
     void clear() noexcept;
 
     // Audio thread: the envelope back at rest, as when freshly cleared, but

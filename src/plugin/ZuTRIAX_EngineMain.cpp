@@ -432,6 +432,8 @@ void ZuTRIAX_EngineMain::applyMasterLimiter (juce::AudioBuffer<float>& buffer, i
     {
         for (int channel = 0; channel < 2; ++channel)
             unlimitedBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        // The blended form with no blend: it also marks the line as used,
+        // so the clear once the limiter is off empties it.
         masterLimiter->process (left, right, numSamples, nullptr);
         masterLimitFade.mixIntoOnSide (unlimitedBuffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), 2,
                                        numSamples);
